@@ -1,0 +1,19 @@
+#include "application.h"
+
+#include <QFileOpenEvent>
+
+#include "mainwindow.h"
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool Application::event(QEvent* e)
+{
+    if (e->type() == QEvent::FileOpen) {
+        mainWindow->loadFile(static_cast<QFileOpenEvent*>(e)->file());
+        return true;
+    }
+    return QApplication::event(e);
+}

@@ -1,0 +1,22 @@
+#ifndef APPLICATION_H
+#define APPLICATION_H
+
+#include <QApplication>
+
+class MainWindow;
+
+// The program's application object. Besides QApplication's work it opens the files that the
+// operating system asks the running program to open.
+class Application : public QApplication
+{
+public:
+    Application(int& argc, char** argv);
+
+    // Set by the start-up right after the window is created; null before.
+    MainWindow* mainWindow = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+};
+
+#endif

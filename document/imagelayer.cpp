@@ -1,0 +1,6 @@
+#include "imagelayer.h"
+
+ImageLayer::ImageLayer(QImage* picture)
+{
+    image = picture;
+}

@@ -1,0 +1,33 @@
+#include "layer.h"
+
+#include <QImage>
+#include <QPainter>
+
+Layer::Layer() = default;
+
+Layer::~Layer()
+{
+    delete image;
+}
+
+void Layer::paint(QPainter* painter, const QRectF& area)
+{
+    if (!painter || !image)
+        return;
+    painter->drawImage(area, *image, area);
+}
+
+void Layer::setVisible(bool v)
+{
+    visible = v;
+}
+
+void Layer::resetImage(const QSize& size)
+{
+    if (!image || image->size() != size || image->format() != QImage::Format_ARGB32) {
+        delete image;
+        image = new QImage(size, QImage::Format_ARGB32);
+    }
+    image->fill(0);
+    bounds = QRect();
+}

@@ -1,0 +1,43 @@
+#ifndef LAYER_H
+#define LAYER_H
+
+#include <QObject>
+#include <QRect>
+
+class MainView;
+class QImage;
+class QPainter;
+class QRectF;
+class QSize;
+
+// One raster of the picture's size that the canvas paints on top of the picture.
+// Subclasses keep `image` at the picture's size; only resetImage() may replace the object.
+class Layer : public QObject
+{
+    Q_OBJECT
+
+public:
+    Layer();
+    ~Layer() override;
+
+    // Draws the part of the raster under `area` at `area` (picture coordinates; the canvas has
+    // already scaled and translated the painter). Does nothing without a painter or raster.
+    virtual void paint(QPainter* painter, const QRectF& area);
+    // Only stores the flag: the caller repaints.
+    virtual void setVisible(bool visible);
+
+    // Makes the raster a transparent Format_ARGB32 image of `size`, reusing the object when its
+    // size and format already fit, and nulls `bounds`.
+    void resetImage(const QSize& size);
+
+    MainView* view = nullptr;
+    bool visible = true;
+    QImage* image = nullptr;
+    QRect bounds;
+    int opacity = 100;
+
+signals:
+    void changed();
+};
+
+#endif

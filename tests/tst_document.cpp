@@ -1,0 +1,143 @@
+#include <QImage>
+#include <QPointer>
+#include <QtTest>
+
+#include "document.h"
+#include "donor.h"
+#include "guidelayer.h"
+#include "imagelayer.h"
+#include "scribble.h"
+#include "testsettings.h"
+
+namespace {
+
+// Records, when it is destroyed, whether the layer it refers to was already gone.
+class ProbeCommand : public QUndoCommand
+{
+public:
+    ProbeCommand(Layer* layer, bool* layerGoneAtDestruction)
+        : layer(layer), gone(layerGoneAtDestruction) {}
+    ~ProbeCommand() override { *gone = layer.isNull(); }
+    void redo() override {}
+    void undo() override {}
+
+private:
+    QPointer<Layer> layer;
+    bool* gone;
+};
+
+} // namespace
+
+class tst_Document : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { isolateSettings(); }
+    void tinyPictureGivesFourLayersOfItsSize();
+    void pictureLayerKeepsTheVeryImage();
+    void resetImage_data();
+    void resetImage();
+    void commandsOutliveTheirLayers();
+};
+
+void tst_Document::tinyPictureGivesFourLayersOfItsSize()
+{
+    auto* picture = new QImage(1, 1, QImage::Format_RGB32);
+    picture->fill(0xFF123456);
+    Document doc(picture);
+
+    const QList<Layer*> overlays = {doc.mask, doc.donor, doc.guideLayer};
+    for (Layer* layer : overlays) {
+        QVERIFY(layer->image);
+        QCOMPARE(layer->image->size(), QSize(1, 1));
+        QCOMPARE(layer->image->format(), QImage::Format_ARGB32);
+    }
+    QCOMPARE(doc.imageLayer->image->size(), QSize(1, 1));
+    QVERIFY(doc.mask->bounds.isNull());
+    QVERIFY(doc.donor->bounds.isNull());
+    QCOMPARE(doc.mask->bounds, QRect(QPoint(0, 0), QPoint(-1, -1)));
+    QCOMPARE(doc.mask->image->pixel(0, 0), 0u);
+    QCOMPARE(doc.donor->image->pixel(0, 0), 0u);
+
+    QVERIFY(doc.imageLayer->visible);
+    QVERIFY(doc.mask->visible);
+    QVERIFY(!doc.donor->visible);
+    QVERIFY(doc.guideLayer->visible);
+    QCOMPARE(doc.imageLayer->opacity, 100);
+    QCOMPARE(doc.mask->opacity, 50);
+    QCOMPARE(doc.donor->opacity, 50);
+    QCOMPARE(doc.guideLayer->opacity, 20);
+    QCOMPARE(doc.donor->mask, doc.mask);
+    QCOMPARE(doc.undoStack.count(), 0);
+    for (Layer* layer : overlays + QList<Layer*>{doc.imageLayer})
+        QVERIFY(!layer->view);
+}
+
+void tst_Document::pictureLayerKeepsTheVeryImage()
+{
+    auto* picture = new QImage(3, 2, QImage::Format_ARGB32);
+    picture->fill(0x80FF0000);
+    Document doc(picture);
+    QCOMPARE(doc.imageLayer->image, picture);
+    QCOMPARE(picture->format(), QImage::Format_ARGB32);
+    QCOMPARE(picture->pixel(2, 1), 0x80FF0000u);
+    QCOMPARE(doc.mask->image->size(), QSize(3, 2));
+    QCOMPARE(doc.guideLayer->image->size(), QSize(3, 2));
+}
+
+void tst_Document::resetImage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("newSize");
+    QTest::addColumn<bool>("sameObject");
+
+    QTest::newRow("same size and format") << QSize(4, 3) << QImage::Format_ARGB32 << QSize(4, 3) << true;
+    QTest::newRow("other width") << QSize(4, 3) << QImage::Format_ARGB32 << QSize(5, 3) << false;
+    QTest::newRow("other height") << QSize(4, 3) << QImage::Format_ARGB32 << QSize(4, 2) << false;
+    QTest::newRow("premultiplied") << QSize(4, 3) << QImage::Format_ARGB32_Premultiplied << QSize(4, 3) << false;
+    QTest::newRow("no alpha") << QSize(4, 3) << QImage::Format_RGB32 << QSize(4, 3) << false;
+}
+
+void tst_Document::resetImage()
+{
+    QFETCH(QSize, size);
+    QFETCH(QImage::Format, format);
+    QFETCH(QSize, newSize);
+    QFETCH(bool, sameObject);
+
+    Layer layer;
+    layer.image = new QImage(size, format);
+    layer.image->fill(0xFFFFFFFF);
+    layer.bounds = QRect(1, 1, 2, 2);
+    // The freed address may well be reused, so the object is recognised by a text it carries.
+    layer.image->setText("identity", "old raster");
+
+    layer.resetImage(newSize);
+
+    QCOMPARE(layer.image->text("identity") == "old raster", sameObject);
+    QCOMPARE(layer.image->size(), newSize);
+    QCOMPARE(layer.image->format(), QImage::Format_ARGB32);
+    QVERIFY(layer.bounds.isNull());
+    for (int y = 0; y < newSize.height(); ++y)
+        for (int x = 0; x < newSize.width(); ++x)
+            QCOMPARE(layer.image->pixel(x, y), 0u);
+}
+
+void tst_Document::commandsOutliveTheirLayers()
+{
+    bool maskGone = false;
+    bool pictureGone = false;
+    {
+        Document doc(new QImage(8, 8, QImage::Format_RGB32));
+        doc.undoStack.push(new ProbeCommand(doc.mask, &maskGone));
+        doc.undoStack.push(new ProbeCommand(doc.imageLayer, &pictureGone));
+        doc.undoStack.undo(); // an undone command is still owned by the stack
+    }
+    QVERIFY(maskGone);
+    QVERIFY(pictureGone);
+}
+
+QTEST_MAIN(tst_Document)
+#include "tst_document.moc"
