@@ -1,0 +1,139 @@
+#include "fillengine.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include "fillprogress.h"
+#include "fillrandom.h"
+#include "rasterconversion.h"
+#include "scalesynthesizer.h"
+
+namespace {
+
+constexpr std::int64_t CoarsestLevelPixels = 10000;
+
+// Seeds the finer level with the coarse solution: the even-row, even-column pixel of every 2x2
+// block under a filled coarse pixel takes the colour of the doubled source position, is labelled
+// Filled and remembers that source. The other three pixels of the block are left to the finer
+// level. Only pixels of the hole are seeded: with an odd fine size the coarse labels were sampled
+// one column (or row) to the left of (or above) the seeded pixel, and a known pixel there must
+// keep its colour and its label.
+cv::Mat carryUp(const cv::Mat& coarseLabels, const cv::Mat& coarseMap, cv::Mat& finePicture,
+                cv::Mat& fineLabels)
+{
+    cv::Mat fineMap(fineLabels.size(), CV_32SC2, cv::Scalar(-1, -1));
+    for (int r = 0; r < coarseLabels.rows; ++r) {
+        const auto* label = coarseLabels.ptr<std::uint8_t>(r);
+        const auto* source = coarseMap.ptr<cv::Vec2i>(r);
+        for (int c = 0; c < coarseLabels.cols; ++c) {
+            if (label[c] != Filled || source[c][0] < 0 || source[c][1] < 0)
+                continue;
+            std::uint8_t& fineLabel = fineLabels.at<std::uint8_t>(2 * r, 2 * c);
+            if (fineLabel != Target && fineLabel != Filled)
+                continue;
+            const int x = source[c][0];
+            const int y = source[c][1];
+            fineMap.at<cv::Vec2i>(2 * r, 2 * c) = cv::Vec2i(2 * x, 2 * y);
+            fineLabel = Filled;
+            finePicture.at<cv::Vec3b>(2 * r, 2 * c) = finePicture.at<cv::Vec3b>(2 * y, 2 * x);
+        }
+    }
+    return fineMap;
+}
+
+} // namespace
+
+FillEngine::FillEngine(cv::Mat& picture, cv::Mat& labels, const cv::Mat& guide, double guideWeight)
+    : picture(&picture)
+    , labels(&labels)
+    , guide(&guide)
+    , guideWeight(guideWeight)
+{
+}
+
+std::vector<LevelParameters> FillEngine::levelPlan(cv::Size pictureSize)
+{
+    std::int64_t a = pictureSize.width / 2;
+    std::int64_t b = pictureSize.height / 2;
+    int count = 1;
+    while (a * b >= CoarsestLevelPixels) {
+        a /= 2;
+        b /= 2;
+        ++count;
+    }
+
+    std::vector<LevelParameters> plan(count);
+    cv::Size size = pictureSize;
+    for (int k = 0; k < count; ++k) {
+        plan[k].size = size;
+        if (k == count - 1) {
+            plan[k].randomCandidates = 0;
+            plan[k].neighbourCount = 100;
+        } else if (k == 0) {
+            plan[k].randomCandidates = 1;
+            plan[k].neighbourCount = 16;
+        } else {
+            plan[k].randomCandidates = 200;
+            plan[k].neighbourCount = 30;
+        }
+        size = cv::Size((size.width + 1) / 2, (size.height + 1) / 2);
+    }
+    return plan;
+}
+
+void FillEngine::checkInputs() const
+{
+    CV_Assert(picture && labels && guide);
+    CV_Assert(labels->rows == picture->rows && labels->cols == picture->cols);
+    CV_Assert(guide->rows == picture->rows && guide->cols == picture->cols);
+    if (!picture->empty()) {
+        CV_Assert(picture->dims == 2 && picture->type() == CV_8UC3);
+        CV_Assert(labels->dims == 2 && labels->type() == CV_8UC1);
+        CV_Assert(guide->dims == 2 && guide->type() == CV_8UC3);
+    }
+}
+
+bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
+{
+    checkInputs();
+    const std::vector<LevelParameters> plan = levelPlan(picture->size());
+    const int count = static_cast<int>(plan.size());
+    progress.levelCount.store(count, std::memory_order_relaxed);
+    progress.levelPercent.store(0, std::memory_order_relaxed);
+    progress.levelIndex.store(0, std::memory_order_relaxed);
+
+    // Level 0 shares the caller's data, so everything written there is the result.
+    std::vector<cv::Mat> pictures(count), labelLevels(count), guides(count);
+    pictures[0] = *picture;
+    labelLevels[0] = *labels;
+    guides[0] = *guide;
+    for (int k = 1; k < count; ++k) {
+        if (cancelled.load(std::memory_order_relaxed))
+            return true;
+        cv::pyrDown(pictures[k - 1], pictures[k], plan[k].size, cv::BORDER_DEFAULT);
+        // Labels are sampled, never averaged.
+        cv::resize(labelLevels[k - 1], labelLevels[k], plan[k].size, 0, 0, cv::INTER_NEAREST);
+        cv::resize(guides[k - 1], guides[k], plan[k].size, 0, 0, cv::INTER_LINEAR);
+    }
+
+    FillRandom random(seed);
+    cv::Mat sourceMap(plan[count - 1].size, CV_32SC2, cv::Scalar(-1, -1));
+    for (int j = count - 1; j >= 0; --j) {
+        if (cancelled.load(std::memory_order_relaxed))
+            break;
+        progress.levelPercent.store(0, std::memory_order_relaxed);
+        progress.levelIndex.store(count - 1 - j, std::memory_order_relaxed);
+        {
+            ScaleSynthesizer synthesizer(plan[j].randomCandidates, plan[j].neighbourCount,
+                                         cancelled, guideWeight, random);
+            synthesizer.synthesizeLevel({pictures[j], labelLevels[j], guides[j]}, sourceMap,
+                                        progress);
+        }
+        if (j > 0) {
+            sourceMap = carryUp(labelLevels[j], sourceMap, pictures[j - 1], labelLevels[j - 1]);
+            pictures[j].release();
+            labelLevels[j].release();
+            guides[j].release();
+        }
+    }
+    return true;
+}

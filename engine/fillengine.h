@@ -1,0 +1,53 @@
+#ifndef FILLENGINE_H
+#define FILLENGINE_H
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+struct FillProgress;
+
+// Size and search parameters of one pyramid level.
+struct LevelParameters {
+    cv::Size size;
+    int randomCandidates;   // random sources tried per target; 0 tries every source
+    int neighbourCount;     // most known neighbours compared per target
+};
+
+// Fills the hole of a picture coarse to fine: builds pyramids of the picture, the label raster and
+// the guidance raster, fills the coarsest level from scratch, and carries each level's source map
+// up to the next finer level as the seeds of its refinement, until the full resolution is done.
+//
+// The engine owns none of the matrices. picture (CV_8UC3) and labels (CV_8UC1, FillLabel values)
+// are written in place: on return they hold the filled picture and the labels of the finest level.
+// guide (CV_8UC3) is only read. All three must have the same size.
+class FillEngine
+{
+public:
+    FillEngine(cv::Mat& picture, cv::Mat& labels, const cv::Mat& guide, double guideWeight = 0.5);
+
+    // Fills the hole. Returns true, also when the cancellation flag stopped it (between pyramid
+    // steps, levels or target pixels); the caller tells by the flag whether there is a result.
+    // Failed allocations throw std::bad_alloc or cv::Exception; so do inputs of the wrong type or
+    // of unequal sizes.
+    bool run(FillProgress& progress, const std::atomic<bool>& cancelled);
+
+    // The levels of a picture of the given size, finest (the picture itself) first. The coarsest
+    // level keeps between about 10,000 and 40,000 pixels when the picture is large enough.
+    static std::vector<LevelParameters> levelPlan(cv::Size pictureSize);
+
+    cv::Mat* picture;
+    cv::Mat* labels;
+    const cv::Mat* guide;
+    double guideWeight;   // 0.5, or 5.0 when the guidance raster comes from guide lines
+    // Makes a fill repeatable; without it the random candidates follow the clock.
+    std::optional<std::uint64_t> seed;
+
+private:
+    void checkInputs() const;
+};
+
+#endif

@@ -1,0 +1,91 @@
+#ifndef SCALESYNTHESIZER_H
+#define SCALESYNTHESIZER_H
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+class FillRandom;
+struct FillProgress;
+
+// One pyramid level as the synthesizer sees it: the picture (CV_8UC3) and the label raster
+// (CV_8UC1, FillLabel values) are written in place, the guidance raster (CV_8UC3) is only read.
+// All three have the same size.
+struct LevelRasters {
+    cv::Mat& picture;
+    cv::Mat& labels;
+    const cv::Mat& guide;
+};
+
+// A known pixel near a target, captured when the target's neighbourhood is gathered.
+struct NeighbourSample {
+    std::int32_t dx;          // column offset from the target, positive to the right
+    std::int32_t dy;          // row offset from the target, positive downwards
+    std::uint8_t colour[3];   // blue, green, red of the picture there
+    std::uint8_t guide[3];    // blue, green, red of the guidance raster there
+};
+
+// Fills the Target and Filled pixels of one pyramid level, one pixel at a time, each with the
+// colour of the Source pixel whose surroundings best match its known surroundings.
+//
+// A pixel's neighbourhood is the list of the nearest known pixels on a square spiral around it.
+// Candidates are the pixel's seed from the coarser level, the shifted sources of its filled
+// neighbours, and either every source (randomCandidates = 0) or that many random sources. Scores
+// come from two integer lookup tables and a candidate is dropped as soon as its partial score
+// reaches the best one, so only a strictly better candidate replaces the best.
+//
+// Lives for one level of one fill: construct, call synthesizeLevel once, destroy.
+class ScaleSynthesizer
+{
+public:
+    ScaleSynthesizer(int randomCandidates, int neighbourCount, const std::atomic<bool>& cancelled,
+                     double guideWeight, FillRandom& random);
+
+    // Fills the level. sourceMap (CV_32SC2, the level's size) holds the (x, y) source of every
+    // filled pixel and (-1, -1) elsewhere; it gives the seeds and is updated. Returns false, and
+    // changes nothing, when the level has no target or no source; otherwise true, also when the
+    // cancellation flag stopped it between two targets.
+    bool synthesizeLevel(const LevelRasters& level, cv::Mat& sourceMap, FillProgress& progress);
+
+    // The steps of synthesizeLevel, usable one by one once useLevel has named the level.
+    void useLevel(const LevelRasters& level, cv::Mat& sourceMap);
+    void buildCostTables(double sigma, double weight);
+    cv::Rect targetBounds() const;
+    std::vector<cv::Point> diagonalOrder(const cv::Rect& rect) const;
+    std::vector<cv::Point> visitingOrder();
+    void shuffleTargets(std::vector<cv::Point>& targets);
+    void synthesizePixel(cv::Point p);
+    void collectNeighbours(cv::Point p, std::vector<NeighbourSample>& samples) const;
+    void tryCandidate(const std::vector<NeighbourSample>& samples, cv::Point c, int& best,
+                      cv::Point& bestPos) const;
+
+    // Cost of one channel difference d at index d + 256, d = -256 ... 255. Index 0 is never a real
+    // difference of two 8-bit values: it prices a neighbour that cannot be compared.
+    std::int32_t colourCost[512] = {};
+    std::int32_t guideCost[512] = {};
+
+    const int randomCandidates;
+    const int neighbourCount;
+
+private:
+    bool isHole(int x, int y) const;
+    bool inside(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < labels->cols && y < labels->rows;
+    }
+
+    const std::atomic<bool>& cancelled;
+    const double guideWeight;
+    FillRandom& random;
+
+    std::vector<cv::Point> sources;
+    std::vector<NeighbourSample> neighbourhood;
+    cv::Mat* picture = nullptr;
+    cv::Mat* labels = nullptr;
+    const cv::Mat* guide = nullptr;
+    cv::Mat* sourceMap = nullptr;
+};
+
+#endif
