@@ -2,8 +2,64 @@
 
 #include <QImage>
 
+#include "lassoaction.h"
+
 Donor::Donor(Scribble* maskLayer)
     : Scribble(maskLayer->image->size())
     , mask(maskLayer)
+    , autoArea(new LassoAction(DonorColor))
 {
+    connect(mask, &Layer::changed, this, &Donor::maskChanged);
+}
+
+Donor::~Donor()
+{
+    delete autoArea;
+}
+
+void Donor::redraw()
+{
+    Scribble::redraw();
+    clearMasked();
+}
+
+void Donor::clearMasked()
+{
+    const QRect r = mask->bounds.intersected(image->rect()).intersected(mask->image->rect());
+    if (r.isEmpty())
+        return;
+    const int width = r.width();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* m = reinterpret_cast<const QRgb*>(mask->image->constScanLine(y)) + r.left();
+        auto* d = reinterpret_cast<QRgb*>(image->scanLine(y)) + r.left();
+        for (int x = 0; x < width; ++x) {
+            if (m[x] == MaskColor)
+                d[x] = 0;
+        }
+    }
+}
+
+void Donor::maskChanged()
+{
+    if (!mask->actions.isEmpty() && actions.isEmpty())
+        addAction(autoArea);
+    // With strokes of the user's own the automatic area stays as it is; after the donor was
+    // cleared it waits for the next mask stroke.
+    if (actions.size() != 1)
+        return;
+
+    autoArea->points.clear();
+    const QRect r = mask->bounds;
+    if (r.left() <= r.right() && r.top() <= r.bottom()) {
+        const int w = r.width();
+        const int h = r.height();
+        const int left = qMax(0, r.left() - w);
+        const int top = qMax(0, r.top() - h);
+        const int right = qMin(image->width() - 1, r.right() + w);
+        const int bottom = qMin(image->height() - 1, r.bottom() + h);
+        autoArea->points << QPoint(left, top) << QPoint(right, top) << QPoint(right, bottom)
+                         << QPoint(left, bottom);
+    }
+    redraw();
+    repaint(QRect());
 }

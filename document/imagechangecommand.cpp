@@ -1,0 +1,124 @@
+#include "imagechangecommand.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryFile>
+
+#include <cstring>
+
+#include "imagelayer.h"
+#include "mainview.h"
+
+Snapshot::~Snapshot()
+{
+    delete file;
+}
+
+QImage Snapshot::load() const
+{
+    QImage image;
+    if (!file) {
+        image.loadFromData(png, "PNG");
+        return image;
+    }
+    if (!file->open())
+        return image;
+    image.load(file, "PNG");
+    file->close();
+    return image;
+}
+
+namespace {
+
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return QByteArray();
+    return bytes;
+}
+
+// Writes `bytes` into a fresh temporary file that is removed when the object is deleted; null
+// when the file cannot be created or written in full.
+QTemporaryFile* writeTemporaryFile(const QByteArray& bytes)
+{
+    auto* file = new QTemporaryFile;
+    file->setAutoRemove(true);
+    const bool written = file->open() && file->write(bytes) == bytes.size() && file->flush();
+    if (!written) {
+        delete file;
+        return nullptr;
+    }
+    file->close();
+    return file;
+}
+
+} // namespace
+
+Snapshot* ImageChangeCommand::makeSnapshot(const QImage& image, const QRect& rect)
+{
+    auto* snapshot = new Snapshot;
+    if (rect.isEmpty())
+        return snapshot;
+    const QByteArray png = encodePng(image.copy(rect));
+    if (png.isEmpty())
+        return snapshot;
+    snapshot->file = writeTemporaryFile(png);
+    if (!snapshot->file)
+        snapshot->png = png;
+    return snapshot;
+}
+
+ImageChangeCommand::ImageChangeCommand(ImageLayer* layer, const QRect& rect, const QImage& result)
+    : layer(layer)
+    , before(makeSnapshot(*layer->image, rect))
+    , after(makeSnapshot(result, rect))
+    , rect(rect)
+{
+}
+
+ImageChangeCommand::~ImageChangeCommand()
+{
+    delete before;
+    delete after;
+}
+
+void ImageChangeCommand::undo()
+{
+    applySnapshot(before);
+}
+
+void ImageChangeCommand::redo()
+{
+    applySnapshot(after);
+}
+
+void ImageChangeCommand::applySnapshot(Snapshot* snapshot)
+{
+    if (!snapshot)
+        return;
+    QImage pixels = snapshot->load();
+    if (pixels.isNull())
+        return;
+    QImage& picture = *layer->image;
+    if (pixels.depth() != 32)
+        pixels = pixels.convertToFormat(picture.format());
+
+    // Never write outside the picture, whatever the rectangle and the file say.
+    const QRect target = rect.intersected(picture.rect())
+                             .intersected(QRect(rect.topLeft(), pixels.size()));
+    if (!target.isEmpty()) {
+        const int dx = target.left() - rect.left();
+        const int dy = target.top() - rect.top();
+        const size_t rowBytes = size_t(target.width()) * sizeof(QRgb);
+        for (int y = 0; y < target.height(); ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(pixels.constScanLine(dy + y)) + dx;
+            auto* dst = reinterpret_cast<QRgb*>(picture.scanLine(target.top() + y)) + target.left();
+            std::memcpy(dst, src, rowBytes);
+        }
+    }
+    if (layer->view)
+        layer->view->updateImageRect(rect);
+}
