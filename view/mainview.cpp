@@ -1,12 +1,350 @@
 #include "mainview.h"
 
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "document.h"
+#include "donor.h"
+#include "guidelayer.h"
+#include "imagelayer.h"
+#include "layer.h"
+#include "layertool.h"
+#include "movetool.h"
+#include "scribble.h"
+
+namespace {
+
+constexpr float MinZoom = 0.0625f;
+constexpr float MaxZoom = 16.0f;
+constexpr double ZoomStep = 0.12;
+constexpr double PanStep = 10.0;
+
+} // namespace
+
 MainView::MainView(QWidget* parent)
     : QWidget(parent)
 {
+    setMouseTracking(true);
+    moveTool = new MoveTool(this);
 }
 
-void MainView::updateImageRect(const QRect&)
+MainView::~MainView()
 {
-    // Until zoom and pan exist the picture is not drawn here, so the whole widget is repainted.
+    clearLayers();
+    delete moveTool;
+}
+
+void MainView::setDocument(Document* doc)
+{
+    document = doc;
+    if (!doc) {
+        clearLayers();
+        unsetCursor();
+        update();
+        return;
+    }
+    const QList<Layer*> docLayers { doc->imageLayer, doc->mask, doc->donor, doc->guideLayer };
+    for (Layer* layer : docLayers) {
+        if (layer)
+            addLayer(layer);
+    }
+    currentLayer = doc->mask;
+    if (currentLayer) {
+        if (currentTool)
+            setCursor(currentTool->cursor());
+        update();
+    }
+    update();
+}
+
+void MainView::addLayer(Layer* layer)
+{
+    layers.append(layer);
+    layer->view = this;
+    connect(layer, &QObject::destroyed, this, &MainView::forgetLayer, Qt::UniqueConnection);
+}
+
+void MainView::removeLayer(Layer* layer)
+{
+    if (!layer)
+        return;
+    if (layer == currentLayer)
+        currentLayer = nullptr;
+    layers.removeOne(layer);
+    layer->view = nullptr;
+    if (!layers.contains(layer))
+        disconnect(layer, &QObject::destroyed, this, &MainView::forgetLayer);
+}
+
+void MainView::clearLayers()
+{
+    currentLayer = nullptr;
+    for (Layer* layer : qAsConst(layers)) {
+        layer->view = nullptr;
+        disconnect(layer, &QObject::destroyed, this, &MainView::forgetLayer);
+    }
+    layers.clear();
+}
+
+void MainView::forgetLayer(QObject* layer)
+{
+    // Only the address is compared: the layer is already half destroyed.
+    layers.removeAll(static_cast<Layer*>(layer));
+    if (static_cast<QObject*>(currentLayer) == layer)
+        currentLayer = nullptr;
+}
+
+void MainView::setCurrentLayer(Layer* layer)
+{
+    currentLayer = layer;
+    if (!layer)
+        return;
+    if (currentTool)
+        setCursor(currentTool->cursor());
+    update();
+}
+
+void MainView::setCurrentTool(LayerTool* tool)
+{
+    currentTool = tool;
+    if (!tool)
+        return;
+    if (document)
+        setCursor(tool->cursor());
+    update();
+}
+
+void MainView::switchToMoveTool()
+{
+    savedTool = currentTool;
+    setCurrentTool(moveTool);
+}
+
+void MainView::restoreSavedTool()
+{
+    if (!savedTool)
+        return;
+    setCurrentTool(savedTool);
+    savedTool = nullptr;
+}
+
+void MainView::zoomIn()
+{
+    setZoomFactor(float(double(zoomFactor) + ZoomStep));
+}
+
+void MainView::zoomOut()
+{
+    setZoomFactor(float(double(zoomFactor) - ZoomStep));
+}
+
+void MainView::normalSize()
+{
+    setZoomFactor(1.0f);
+    centerImage();
+}
+
+void MainView::zoomToFit()
+{
+    const QSize picture = pictureSize();
+    if (picture.isEmpty())
+        return;
+    const float f = std::min(float(height()) / float(picture.height()),
+                             float(width()) / float(picture.width()));
+    setZoomFactor(f);
+    centerImage();
+}
+
+QSize MainView::pictureSize() const
+{
+    if (!document || !document->imageLayer || !document->imageLayer->image)
+        return QSize();
+    return document->imageLayer->image->size();
+}
+
+void MainView::setZoomFactor(float factor, QPoint anchor)
+{
+    if (!document || std::fabs(factor - zoomFactor) < 0.0001f)
+        return;
+    const QSize picture = pictureSize();
+    const QPointF p = (QPointF(anchor) - offset) / double(zoomFactor);
+    if (p.x() < 0 || p.x() >= picture.width() || p.y() < 0 || p.y() >= picture.height())
+        anchor = QPoint(0, 0);
+    if (anchor.isNull())
+        anchor = QPoint(width() / 2, height() / 2);
+
+    const QPointF q = (QPointF(anchor) - offset) / double(zoomFactor);
+    zoomFactor = factor < MinZoom ? MinZoom : std::min(factor, MaxZoom);
+    // Whole-pixel shifts, so that the picture does not shimmer while zooming.
+    const QPointF drift = (q - (QPointF(anchor) - offset) / double(zoomFactor)) * double(zoomFactor);
+    offset -= QPointF(std::floor(drift.x() + 0.5), std::floor(drift.y() + 0.5));
+
+    emit zoomFactorChanged(zoomFactor);
+    update();
+}
+
+void MainView::centerImage()
+{
+    if (!document)
+        return;
+    const QSize picture = pictureSize();
+    offset = QPointF(width() * 0.5 - picture.width() * double(zoomFactor) * 0.5,
+                     height() * 0.5 - picture.height() * double(zoomFactor) * 0.5);
+    update();
+}
+
+void MainView::updateImageRect(const QRect& r)
+{
+    if (!r.isValid()) {
+        update();
+        return;
+    }
+    const double z = zoomFactor;
+    const double left = r.x() * z + offset.x();
+    const double top = r.y() * z + offset.y();
+    const double w = (r.x() + r.width()) * z + offset.x() - left;
+    const double h = (r.y() + r.height()) * z + offset.y() - top;
+    update(qRound(left), qRound(top), qRound(w), qRound(h));
+}
+
+QRectF MainView::mapToImage(const QRectF& r) const
+{
+    const double z = zoomFactor;
+    const double x = (r.x() - offset.x()) / z;
+    const double y = (r.y() - offset.y()) / z;
+    return QRectF(x, y, (r.x() + r.width() - offset.x()) / z - x,
+                  (r.y() + r.height() - offset.y()) / z - y);
+}
+
+int MainView::handleSize() const
+{
+    return int(std::ceil(float(2 * fontMetrics().averageCharWidth()) / zoomFactor));
+}
+
+QMouseEvent MainView::mapToTool(const QMouseEvent* event) const
+{
+    const QPoint pos = event->pos();
+    const QPointF p((pos.x() - offset.x()) / double(zoomFactor),
+                    (pos.y() - offset.y()) / double(zoomFactor));
+    return QMouseEvent(event->type(), p, p, event->screenPos(), event->button(), event->buttons(),
+                       event->modifiers());
+}
+
+void MainView::mousePressEvent(QMouseEvent* event)
+{
+    if (!currentLayer)
+        return;
+    QMouseEvent toolEvent = mapToTool(event);
+    if (currentTool)
+        currentTool->mousePressEvent(&toolEvent);
+    QWidget::mousePressEvent(event);
+}
+
+void MainView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!currentLayer)
+        return;
+    QMouseEvent toolEvent = mapToTool(event);
+    if (currentTool)
+        currentTool->mouseMoveEvent(&toolEvent);
+    QWidget::mouseMoveEvent(event);
+}
+
+void MainView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!currentLayer)
+        return;
+    QMouseEvent toolEvent = mapToTool(event);
+    if (currentTool)
+        currentTool->mouseReleaseEvent(&toolEvent);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void MainView::wheelEvent(QWheelEvent* event)
+{
+    if (!document)
+        return;
+    // The single-axis delta: the larger of the two, as a plain wheel reports it.
+    const QPoint angle = event->angleDelta();
+    const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
+    setZoomFactor(float(double(zoomFactor) * (1.0 + delta * 0.001)), event->position().toPoint());
+}
+
+void MainView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        switchToMoveTool();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left: offset.rx() += PanStep; update(); return;
+    case Qt::Key_Right: offset.rx() -= PanStep; update(); return;
+    case Qt::Key_Up: offset.ry() += PanStep; update(); return;
+    case Qt::Key_Down: offset.ry() -= PanStep; update(); return;
+    default: break;
+    }
+    if (!currentLayer)
+        return;
+    if (currentTool)
+        currentTool->keyPressEvent(event);
+    QWidget::keyPressEvent(event);
+}
+
+void MainView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        restoreSavedTool();
+        return;
+    }
+    if (!currentLayer || event->isAutoRepeat())
+        return;
+    if (currentTool)
+        currentTool->keyReleaseEvent(event);
+    QWidget::keyReleaseEvent(event);
+}
+
+void MainView::enterEvent(QEvent*)
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void MainView::paintEvent(QPaintEvent* event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    if (!document)
+        return;
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
+    painter.translate(offset);
+    painter.scale(zoomFactor, zoomFactor);
+    const QRect exposed = event->rect();
+    const QRectF area = mapToImage(QRectF(exposed.x(), exposed.y(), exposed.right() - exposed.left() + 1,
+                                          exposed.bottom() - exposed.top() + 1));
+    for (Layer* layer : qAsConst(layers)) {
+        if (!layer->visible)
+            continue;
+        painter.setOpacity(layer->opacity / 100.0);
+        layer->paint(&painter, area);
+    }
+    if (currentLayer) {
+        painter.setOpacity(1.0);
+        if (currentTool)
+            currentTool->paint(&painter);
+    }
+    painter.restore();
+}
+
+void MainView::resizeEvent(QResizeEvent*)
+{
     update();
 }

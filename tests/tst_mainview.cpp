@@ -1,0 +1,553 @@
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <memory>
+
+#include "document.h"
+#include "donor.h"
+#include "guidelayer.h"
+#include "imagelayer.h"
+#include "layertool.h"
+#include "mainview.h"
+#include "movetool.h"
+#include "scribble.h"
+#include "testsettings.h"
+
+namespace {
+
+// Keeps what the canvas hands to a tool.
+class RecordingTool : public LayerTool
+{
+public:
+    struct Seen {
+        QEvent::Type type;
+        QPointF local;
+        QPointF screen;
+        Qt::MouseButton button;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+    };
+
+    explicit RecordingTool(MainView* view, Qt::CursorShape shape = Qt::CrossCursor)
+        : LayerTool(view), shape(shape) {}
+    QCursor cursor() const override { return QCursor(shape); }
+    void mousePressEvent(QMouseEvent* e) override { record(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { record(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { record(e); }
+    void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
+    void paint(QPainter*) override { ++paints; }
+
+    Qt::CursorShape shape;
+    QVector<Seen> mouse;
+    QVector<int> keys;
+    int paints = 0;
+
+private:
+    void record(QMouseEvent* e)
+    {
+        mouse.append({e->type(), e->localPos(), e->screenPos(), e->button(), e->buttons(),
+                      e->modifiers()});
+    }
+};
+
+// A picture whose every pixel has its own colour, so that any misplaced sample shows.
+QImage* patternPicture(int width, int height)
+{
+    auto* picture = new QImage(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture->setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * 7 + y * 13) % 256));
+    return picture;
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, modifiers);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void sendWheel(QWidget* widget, const QPoint& pos, int delta)
+{
+    QWheelEvent event(QPointF(pos), QPointF(widget->mapToGlobal(pos)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void sendKey(QWidget* widget, QEvent::Type type, int key, bool autoRepeat = false)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A shown canvas of 400 x 300 with a document and a recording tool.
+struct Canvas {
+    explicit Canvas(const QSize& picture = QSize(100, 80))
+        : document(patternPicture(picture.width(), picture.height()))
+    {
+        view.resize(400, 300);
+        view.setCurrentTool(&tool);
+        view.setDocument(&document);
+    }
+    ~Canvas() { view.setDocument(nullptr); }
+
+    MainView view;
+    RecordingTool tool { &view };
+    Document document;
+};
+
+} // namespace
+
+class tst_MainView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { isolateSettings(); }
+
+    void documentBringsItsLayersInPaintingOrder();
+    void layersLetGoOfTheView();
+    void destroyedLayerIsForgotten();
+
+    void zoomSteps_data();
+    void zoomSteps();
+    void zoomWithoutDocumentDoesNothing();
+    void zoomToFitCentresThePicture();
+    void wheelKeepsThePointedPixel_data();
+    void wheelKeepsThePointedPixel();
+
+    void updateImageRectRepaintsTheMappedArea();
+    void mapToImageInvertsTheMapping();
+
+    void mouseReachesToolInPictureCoordinates();
+    void mouseIsDroppedWithoutCurrentLayer();
+    void arrowsPanWithOrWithoutDocument();
+    void spaceSwitchesToMoveToolAndBack();
+    void otherKeysReachToolOnlyWithLayer();
+
+    void paintShowsOnlyExposedPartUnsmoothed_data();
+    void paintShowsOnlyExposedPartUnsmoothed();
+    void paintHonoursVisibilityAndOpacity();
+};
+
+void tst_MainView::documentBringsItsLayersInPaintingOrder()
+{
+    Canvas c;
+    const QList<Layer*> expected { c.document.imageLayer, c.document.mask, c.document.donor,
+                                   c.document.guideLayer };
+    QCOMPARE(c.view.layers, expected);
+    QCOMPARE(c.view.currentLayer, static_cast<Layer*>(c.document.mask));
+    for (Layer* layer : expected)
+        QCOMPARE(layer->view, &c.view);
+    QCOMPARE(c.view.cursor().shape(), Qt::CrossCursor);
+
+    c.view.setDocument(nullptr);
+    QVERIFY(c.view.layers.isEmpty());
+    QVERIFY(!c.view.currentLayer);
+    QCOMPARE(c.view.cursor().shape(), Qt::ArrowCursor);
+    for (Layer* layer : expected)
+        QVERIFY(!layer->view);
+}
+
+void tst_MainView::layersLetGoOfTheView()
+{
+    Canvas c;
+    ImageLayer extra(patternPicture(10, 10));
+    c.view.addLayer(&extra);
+    QCOMPARE(c.view.layers.last(), static_cast<Layer*>(&extra));
+    QCOMPARE(extra.view, &c.view);
+
+    c.view.removeLayer(nullptr);
+    QCOMPARE(c.view.layers.size(), 5);
+
+    c.view.removeLayer(&extra);
+    QCOMPARE(c.view.layers.size(), 4);
+    QVERIFY(!extra.view);
+    QCOMPARE(c.view.currentLayer, static_cast<Layer*>(c.document.mask));
+
+    // Removing the current layer stops input from reaching the tool.
+    c.view.removeLayer(c.document.mask);
+    QVERIFY(!c.view.currentLayer);
+    QVERIFY(!c.document.mask->view);
+    sendMouse(&c.view, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(c.tool.mouse.isEmpty());
+}
+
+void tst_MainView::destroyedLayerIsForgotten()
+{
+    // A window may delete its document before the canvas goes away; the canvas must not touch
+    // the freed layers afterwards (its destructor clears their view pointers).
+    auto view = std::make_unique<MainView>();
+    RecordingTool tool(view.get());
+    view->setCurrentTool(&tool);
+    auto* document = new Document(patternPicture(20, 20));
+    view->setDocument(document);
+    delete document;
+    QVERIFY(view->layers.isEmpty());
+    QVERIFY(!view->currentLayer);
+    view->document = nullptr;
+    view.reset();
+}
+
+void tst_MainView::zoomSteps_data()
+{
+    QTest::addColumn<float>("start");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<float>("expected");
+    QTest::addColumn<bool>("emits");
+
+    QTest::newRow("zoom in adds 0.12") << 0.1f << "in" << 0.22f << true;
+    QTest::newRow("zoom out clamps at the minimum") << 0.1f << "out" << 0.0625f << true;
+    QTest::newRow("zoom out at the minimum still emits") << 0.0625f << "out" << 0.0625f << true;
+    QTest::newRow("zoom in at the maximum still emits") << 16.0f << "in" << 16.0f << true;
+    QTest::newRow("zoom in near the maximum clamps") << 15.95f << "in" << 16.0f << true;
+    QTest::newRow("request above the maximum clamps") << 1.0f << "set 100" << 16.0f << true;
+    QTest::newRow("change below 0.0001 is ignored") << 1.0f << "set 1.00005" << 1.0f << false;
+    QTest::newRow("normal size") << 3.0f << "normal" << 1.0f << true;
+    QTest::newRow("normal size at 1 emits nothing") << 1.0f << "normal" << 1.0f << false;
+}
+
+void tst_MainView::zoomSteps()
+{
+    QFETCH(float, start);
+    QFETCH(QString, step);
+    QFETCH(float, expected);
+    QFETCH(bool, emits);
+
+    Canvas c;
+    c.view.zoomFactor = start;
+    QSignalSpy spy(&c.view, &MainView::zoomFactorChanged);
+    if (step == "in")
+        c.view.zoomIn();
+    else if (step == "out")
+        c.view.zoomOut();
+    else if (step == "normal")
+        c.view.normalSize();
+    else
+        c.view.setZoomFactor(step.mid(4).toFloat());
+
+    QCOMPARE(c.view.zoomFactor, expected);
+    QCOMPARE(spy.count(), emits ? 1 : 0);
+    if (emits)
+        QCOMPARE(spy.at(0).at(0).toFloat(), expected);
+}
+
+void tst_MainView::zoomWithoutDocumentDoesNothing()
+{
+    MainView view;
+    view.resize(400, 300);
+    view.offset = QPointF(3, 4);
+    QSignalSpy spy(&view, &MainView::zoomFactorChanged);
+    view.zoomIn();
+    view.zoomOut();
+    view.normalSize();
+    view.zoomToFit();
+    view.centerImage();
+    sendWheel(&view, QPoint(100, 100), 120);
+    QCOMPARE(view.zoomFactor, 1.0f);
+    QCOMPARE(view.offset, QPointF(3, 4));
+    QCOMPARE(spy.count(), 0);
+}
+
+void tst_MainView::zoomToFitCentresThePicture()
+{
+    Canvas c(QSize(100, 80));
+    c.view.zoomToFit();
+    // min(300 / 80, 400 / 100) = 3.75: the height decides.
+    QCOMPARE(c.view.zoomFactor, 3.75f);
+    QCOMPARE(c.view.offset, QPointF(200 - 187.5, 0));
+
+    c.view.normalSize();
+    QCOMPARE(c.view.zoomFactor, 1.0f);
+    QCOMPARE(c.view.offset, QPointF(150, 110));
+}
+
+void tst_MainView::wheelKeepsThePointedPixel_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("overPicture");
+    QTest::addColumn<float>("expectedFactor");
+
+    QTest::newRow("notch forward over the picture") << QPoint(37, 51) << 120 << true << 2.24f;
+    QTest::newRow("notch back over the picture") << QPoint(181, 93) << -120 << true << 1.76f;
+    QTest::newRow("three notches at the last pixel") << QPoint(209, 169) << 360 << true << 2.72f;
+    QTest::newRow("left of the picture") << QPoint(5, 50) << 120 << false << 2.24f;
+    QTest::newRow("below the picture") << QPoint(50, 290) << 120 << false << 2.24f;
+    QTest::newRow("widget origin") << QPoint(0, 0) << 120 << false << 2.24f;
+}
+
+void tst_MainView::wheelKeepsThePointedPixel()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(int, delta);
+    QFETCH(bool, overPicture);
+    QFETCH(float, expectedFactor);
+
+    // Picture 100 x 80 at zoom 2 from (10, 10): it covers widget x 10..209, y 10..169.
+    Canvas c(QSize(100, 80));
+    c.view.zoomFactor = 2.0f;
+    c.view.offset = QPointF(10, 10);
+
+    const QPoint anchor = overPicture ? pointer : QPoint(200, 150);
+    const QPointF before = (QPointF(anchor) - c.view.offset) / 2.0;
+    sendWheel(&c.view, pointer, delta);
+
+    QVERIFY(qAbs(c.view.zoomFactor - expectedFactor) < 1e-5);
+    const QPointF shownAt = before * double(c.view.zoomFactor) + c.view.offset;
+    QVERIFY2(qAbs(shownAt.x() - anchor.x()) <= 0.5 && qAbs(shownAt.y() - anchor.y()) <= 0.5,
+             qPrintable(QString("picture point (%1, %2) shown at (%3, %4)")
+                            .arg(before.x()).arg(before.y()).arg(shownAt.x()).arg(shownAt.y())));
+    // The offset moves by whole pixels only.
+    QCOMPARE(c.view.offset.x(), std::round(c.view.offset.x()));
+    QCOMPARE(c.view.offset.y(), std::round(c.view.offset.y()));
+}
+
+namespace {
+
+// Collects the areas the widget is asked to paint.
+class PaintSpy : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+} // namespace
+
+void tst_MainView::updateImageRectRepaintsTheMappedArea()
+{
+    Canvas c;
+    c.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.view));
+    c.view.zoomFactor = 2.5f;
+    c.view.offset = QPointF(10.3, 20.6);
+    QCoreApplication::processEvents();
+
+    PaintSpy spy;
+    c.view.installEventFilter(&spy);
+    // (4, 6) 10 x 3: left 20.3, top 35.6, width 25, height 7.5, each rounded.
+    c.view.updateImageRect(QRect(4, 6, 10, 3));
+    QTRY_VERIFY(!spy.region.isEmpty());
+    QCOMPARE(spy.region.boundingRect(), QRect(20, 36, 25, 8));
+
+    spy.region = QRegion();
+    c.view.updateImageRect(QRect());
+    QTRY_VERIFY(!spy.region.isEmpty());
+    QCOMPARE(spy.region.boundingRect(), c.view.rect());
+}
+
+void tst_MainView::mapToImageInvertsTheMapping()
+{
+    Canvas c;
+    c.view.zoomFactor = 4.0f;
+    c.view.offset = QPointF(-6, 10);
+    QCOMPARE(c.view.mapToImage(QRectF(2, 10, 8, 40)), QRectF(2, 0, 2, 10));
+    // Not clipped to the picture.
+    QCOMPARE(c.view.mapToImage(QRectF(-10, -30, 4, 4)), QRectF(-1, -10, 1, 1));
+}
+
+void tst_MainView::mouseReachesToolInPictureCoordinates()
+{
+    Canvas c;
+    c.view.zoomFactor = 2.0f;
+    c.view.offset = QPointF(10.5, 20);
+
+    sendMouse(&c.view, QEvent::MouseButtonPress, QPoint(31, 41), Qt::LeftButton, Qt::LeftButton,
+              Qt::ShiftModifier);
+    sendMouse(&c.view, QEvent::MouseMove, QPoint(2, 4), Qt::NoButton, Qt::LeftButton);
+    sendMouse(&c.view, QEvent::MouseButtonRelease, QPoint(400, 300), Qt::LeftButton, Qt::NoButton);
+
+    QCOMPARE(c.tool.mouse.size(), 3);
+    const auto& press = c.tool.mouse[0];
+    QCOMPARE(press.type, QEvent::MouseButtonPress);
+    QCOMPARE(press.local, QPointF(10.25, 10.5));
+    QCOMPARE(press.screen, QPointF(c.view.mapToGlobal(QPoint(31, 41))));
+    QCOMPARE(press.button, Qt::LeftButton);
+    QCOMPARE(press.buttons, Qt::MouseButtons(Qt::LeftButton));
+    QCOMPARE(press.modifiers, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    // Outside the picture the tool gets positions outside it, not clipped ones.
+    QCOMPARE(c.tool.mouse[1].local, QPointF(-4.25, -8));
+    QCOMPARE(c.tool.mouse[1].buttons, Qt::MouseButtons(Qt::LeftButton));
+    QCOMPARE(c.tool.mouse[2].local, QPointF(194.75, 140));
+    QCOMPARE(c.tool.mouse[2].type, QEvent::MouseButtonRelease);
+}
+
+void tst_MainView::mouseIsDroppedWithoutCurrentLayer()
+{
+    Canvas c;
+    c.view.setCurrentLayer(nullptr);
+    sendMouse(&c.view, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&c.view, QEvent::MouseMove, QPoint(60, 50), Qt::NoButton, Qt::LeftButton);
+    sendMouse(&c.view, QEvent::MouseButtonRelease, QPoint(60, 50), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(c.tool.mouse.isEmpty());
+
+    c.view.setCurrentLayer(c.document.donor);
+    sendMouse(&c.view, QEvent::MouseMove, QPoint(60, 50), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(c.tool.mouse.size(), 1);
+}
+
+void tst_MainView::arrowsPanWithOrWithoutDocument()
+{
+    struct Case { int key; QPointF offset; };
+    const Case cases[] = { { Qt::Key_Left, QPointF(10, 0) }, { Qt::Key_Right, QPointF(-10, 0) },
+                           { Qt::Key_Up, QPointF(0, 10) }, { Qt::Key_Down, QPointF(0, -10) } };
+    for (bool withDocument : { false, true }) {
+        Canvas c;
+        if (!withDocument)
+            c.view.setDocument(nullptr);
+        for (const Case& k : cases) {
+            c.view.offset = QPointF(0, 0);
+            sendKey(&c.view, QEvent::KeyPress, k.key);
+            QCOMPARE(c.view.offset, k.offset);
+        }
+        QVERIFY(c.tool.keys.isEmpty());
+    }
+}
+
+void tst_MainView::spaceSwitchesToMoveToolAndBack()
+{
+    Canvas c;
+    QCOMPARE(c.view.cursor().shape(), Qt::CrossCursor);
+
+    sendKey(&c.view, QEvent::KeyPress, Qt::Key_Space);
+    QCOMPARE(c.view.currentTool, static_cast<LayerTool*>(c.view.moveTool));
+    QCOMPARE(c.view.savedTool, static_cast<LayerTool*>(&c.tool));
+    QCOMPARE(c.view.cursor().shape(), Qt::OpenHandCursor);
+
+    // Held down: the repeats go to the current tool and do not overwrite the saved one.
+    sendKey(&c.view, QEvent::KeyPress, Qt::Key_Space, true);
+    sendKey(&c.view, QEvent::KeyRelease, Qt::Key_Space, true);
+    QCOMPARE(c.view.savedTool, static_cast<LayerTool*>(&c.tool));
+
+    // A drag while the space bar is down pans the canvas.
+    const QPointF before = c.view.offset;
+    sendMouse(&c.view, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&c.view, QEvent::MouseMove, QPoint(130, 90), Qt::NoButton, Qt::LeftButton);
+    sendMouse(&c.view, QEvent::MouseButtonRelease, QPoint(130, 90), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(c.view.offset, before + QPointF(30, -10));
+    QVERIFY(c.tool.mouse.isEmpty());
+
+    sendKey(&c.view, QEvent::KeyRelease, Qt::Key_Space);
+    QCOMPARE(c.view.currentTool, static_cast<LayerTool*>(&c.tool));
+    QVERIFY(!c.view.savedTool);
+    QCOMPARE(c.view.cursor().shape(), Qt::CrossCursor);
+
+    // A second release finds nothing saved and leaves the tool alone.
+    sendKey(&c.view, QEvent::KeyRelease, Qt::Key_Space);
+    QCOMPARE(c.view.currentTool, static_cast<LayerTool*>(&c.tool));
+}
+
+void tst_MainView::otherKeysReachToolOnlyWithLayer()
+{
+    Canvas c;
+    sendKey(&c.view, QEvent::KeyPress, Qt::Key_Escape);
+    // An auto-repeated space counts as any other key.
+    c.view.setCurrentTool(&c.tool);
+    sendKey(&c.view, QEvent::KeyPress, Qt::Key_Space, true);
+    QCOMPARE(c.tool.keys, QVector<int>({ Qt::Key_Escape, Qt::Key_Space }));
+
+    c.view.setCurrentLayer(nullptr);
+    sendKey(&c.view, QEvent::KeyPress, Qt::Key_Escape);
+    QCOMPARE(c.tool.keys.size(), 2);
+}
+
+void tst_MainView::paintShowsOnlyExposedPartUnsmoothed_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QPointF>("offset");
+
+    QTest::newRow("zoom 1") << 1.0f << QPointF(20, 10);
+    QTest::newRow("zoom 3, fractional offset") << 3.0f << QPointF(-17.5, 4.25);
+    QTest::newRow("zoom 16") << 16.0f << QPointF(-300, -200);
+    QTest::newRow("zoom 0.5") << 0.5f << QPointF(33.25, 12.25);
+}
+
+void tst_MainView::paintShowsOnlyExposedPartUnsmoothed()
+{
+    QFETCH(float, zoom);
+    QFETCH(QPointF, offset);
+
+    Canvas c(QSize(100, 80));
+    c.view.zoomFactor = zoom;
+    c.view.offset = offset;
+    const QImage& picture = *c.document.imageLayer->image;
+
+    QImage full(c.view.size(), QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    c.view.render(&full);
+
+    // Every widget pixel whose centre lies well inside a picture pixel shows that pixel exactly.
+    int checked = 0;
+    for (int y = 0; y < full.height(); y += 7) {
+        for (int x = 0; x < full.width(); x += 5) {
+            const QPointF p = (QPointF(x + 0.5, y + 0.5) - offset) / double(zoom);
+            const double fx = p.x() - std::floor(p.x()), fy = p.y() - std::floor(p.y());
+            if (p.x() < 0 || p.y() < 0 || p.x() >= 100 || p.y() >= 80)
+                continue;
+            if (fx < 0.2 || fx > 0.8 || fy < 0.2 || fy > 0.8)
+                continue;
+            const QRgb expected = picture.pixel(int(p.x()), int(p.y()));
+            QCOMPARE(full.pixel(x, y), expected);
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 50);
+
+    // Painting one exposed piece gives the same pixels there as painting the whole canvas.
+    const QRect tiles[] = { QRect(0, 0, 40, 30), QRect(37, 21, 53, 19), QRect(150, 101, 77, 64),
+                            QRect(390, 290, 10, 10) };
+    for (const QRect& tile : tiles) {
+        QImage part(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::transparent);
+        c.view.render(&part, QPoint(), QRegion(tile));
+        QCOMPARE(part, full.copy(tile));
+    }
+}
+
+void tst_MainView::paintHonoursVisibilityAndOpacity()
+{
+    Canvas c(QSize(10, 10));
+    c.view.zoomFactor = 10.0f;
+    c.view.offset = QPointF(0, 0);
+    c.document.imageLayer->image->fill(qRgb(0, 0, 255));
+    c.document.mask->image->fill(0xFFFF0000);
+    c.document.donor->image->fill(0xFF00FF00);
+
+    auto shownAt = [&c](const QPoint& p) {
+        QImage out(c.view.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        c.view.render(&out);
+        return QColor(out.pixel(p));
+    };
+
+    // The donor is hidden after construction: blue with half red over it.
+    QColor mixed = shownAt(QPoint(55, 55));
+    QVERIFY2(qAbs(mixed.red() - 128) <= 2 && mixed.green() == 0 && qAbs(mixed.blue() - 127) <= 2,
+             qPrintable(mixed.name()));
+
+    c.document.donor->setVisible(true);
+    mixed = shownAt(QPoint(55, 55));
+    QVERIFY2(mixed.green() > 100 && mixed.red() > 30, qPrintable(mixed.name()));
+
+    // The overlay is painted only while a layer is being edited.
+    c.tool.paints = 0;
+    shownAt(QPoint(0, 0));
+    QCOMPARE(c.tool.paints, 1);
+    c.view.setCurrentLayer(nullptr);
+    shownAt(QPoint(0, 0));
+    QCOMPARE(c.tool.paints, 1);
+}
+
+QTEST_MAIN(tst_MainView)
+#include "tst_mainview.moc"

@@ -1,0 +1,26 @@
+#include "layertool.h"
+
+#include "scribbleaction.h"
+
+LayerTool::LayerTool(MainView* v)
+    : view(v)
+    , color(MaskColor)
+{
+}
+
+QCursor LayerTool::cursor() const
+{
+    return QCursor(Qt::ArrowCursor);
+}
+
+void LayerTool::paint(QPainter*)
+{
+}
+
+void LayerTool::keyPressEvent(QKeyEvent*)
+{
+}
+
+void LayerTool::keyReleaseEvent(QKeyEvent*)
+{
+}
