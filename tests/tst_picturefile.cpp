@@ -1,0 +1,577 @@
+#include <QBuffer>
+#include <QColorSpace>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <exiv2/exiv2.hpp>
+
+#include <algorithm>
+#include <memory>
+
+#include "picturefile.h"
+#include "testsettings.h"
+
+namespace {
+
+const QRgb Red = 0xFFFF0000;
+const QRgb Blue = 0xFF0000FF;
+
+std::string nativeName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The Exif block as it is stored in the file.
+Exiv2::ExifData exifOf(const QString& path)
+{
+    auto image = Exiv2::ImageFactory::open(nativeName(path));
+    image->readMetadata();
+    return image->exifData();
+}
+
+// The ICC profile as it is stored in the file; empty when there is none.
+QByteArray iccOf(const QString& path)
+{
+    auto image = Exiv2::ImageFactory::open(nativeName(path));
+    image->readMetadata();
+    if (!image->iccProfileDefined())
+        return QByteArray();
+    const Exiv2::DataBuf* icc = image->iccProfile();
+    return QByteArray(reinterpret_cast<const char*>(icc->pData_), int(icc->size_));
+}
+
+// Replaces the Exif block of a picture file, keeping its colour profile.
+void writeExif(const QString& path, const Exiv2::ExifData& data)
+{
+    auto image = Exiv2::ImageFactory::open(nativeName(path));
+    image->readMetadata();
+    image->setExifData(data);
+    image->writeMetadata();
+}
+
+int countKey(const Exiv2::ExifData& data, const char* key)
+{
+    return int(std::count_if(data.begin(), data.end(),
+                             [key](const Exiv2::Exifdatum& d) { return d.key() == key; }));
+}
+
+QString valueOf(const Exiv2::ExifData& data, const char* key)
+{
+    const auto pos = data.findKey(Exiv2::ExifKey(key));
+    return pos == data.end() ? QString() : QString::fromStdString(pos->toString());
+}
+
+// IFD1, the thumbnail directory, is the group "Thumbnail" of the metadata library.
+bool hasThumbnailEntries(const Exiv2::ExifData& data)
+{
+    return std::any_of(data.begin(), data.end(),
+                       [](const Exiv2::Exifdatum& d) { return d.groupName() == "Thumbnail"; });
+}
+
+// What a camera puts into its files: a maker, an orientation (0 = no tag) and, optionally, a
+// thumbnail in IFD1.
+Exiv2::ExifData cameraExif(int orientation, bool thumbnail)
+{
+    Exiv2::ExifData data;
+    data["Exif.Image.Make"] = "Testmaker";
+    data["Exif.Image.XResolution"] = Exiv2::Rational(72, 1);
+    if (orientation)
+        data["Exif.Image.Orientation"] = uint16_t(orientation);
+    if (thumbnail) {
+        QImage small(8, 4, QImage::Format_RGB32);
+        small.fill(Qt::gray);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "JPEG");
+        Exiv2::ExifThumb(data).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.data()),
+                                                jpeg.size());
+    }
+    return data;
+}
+
+// 40 x 20 stored pixels: left half red, right half blue.
+QImage storedPicture()
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Blue);
+    QPainter(&picture).fillRect(0, 0, 20, 20, QColor(Red));
+    return picture;
+}
+
+bool isRoughly(QRgb pixel, QRgb expected)
+{
+    return qAbs(qRed(pixel) - qRed(expected)) < 40 && qAbs(qGreen(pixel) - qGreen(expected)) < 40
+           && qAbs(qBlue(pixel) - qBlue(expected)) < 40;
+}
+
+// Units and densities of the JFIF header, or -1s when the file has none.
+struct JfifDensity
+{
+    int unit = -1;
+    int x = -1;
+    int y = -1;
+};
+
+JfifDensity jfifDensityOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    auto byteAt = [&data](int i) { return int(uchar(data.at(i))); };
+    int pos = 2;  // after the start-of-image marker
+    while (pos + 4 <= data.size() && byteAt(pos) == 0xFF && byteAt(pos + 1) != 0xDA) {
+        const int length = byteAt(pos + 2) << 8 | byteAt(pos + 3);
+        if (byteAt(pos + 1) == 0xE0 && data.mid(pos + 4, 5) == QByteArray("JFIF\0", 5)
+            && pos + 16 <= data.size())
+            return {byteAt(pos + 11), byteAt(pos + 12) << 8 | byteAt(pos + 13),
+                    byteAt(pos + 14) << 8 | byteAt(pos + 15)};
+        pos += 2 + length;
+    }
+    return {};
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Opens a file the way the main window does: upright, with its metadata, and at 32 bits per
+// pixel with the read format remembered.
+struct OpenedPicture
+{
+    QImage image;
+    QImage::Format readFormat = QImage::Format_Invalid;
+    Exiv2::ExifData exifData;
+};
+
+OpenedPicture openPicture(const QString& path)
+{
+    OpenedPicture opened;
+    std::unique_ptr<QImage> picture(loadPicture(path));
+    if (!picture)
+        return opened;
+    readPictureMetadata(path, opened.exifData);
+    opened.readFormat = picture->format();
+    opened.image = opened.readFormat == QImage::Format_RGB32
+                           || opened.readFormat == QImage::Format_ARGB32
+                       ? *picture
+                       : picture->convertToFormat(QImage::Format_RGB32);
+    return opened;
+}
+
+} // namespace
+
+class tst_PictureFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { isolateSettings(); }
+    void init();
+    void orientationIsAppliedOnce_data();
+    void orientationIsAppliedOnce();
+    void cameraJpegSavesCleanExif();
+    void pastedPictureGetsOnlyTheSoftwareTag();
+    void everyFormatSaves_data();
+    void everyFormatSaves();
+    void pictureGoesBackToItsReadFormat_data();
+    void pictureGoesBackToItsReadFormat();
+    void colourProfileSurvives_data();
+    void colourProfileSurvives();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void failedSaveLeavesTargetAlone_data();
+    void failedSaveLeavesTargetAlone();
+    void replacingKeepsPermissions();
+    void savingThroughLinkKeepsLink();
+    void nonAsciiFileNames();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path(const QString& name) const { return dir->filePath(name); }
+};
+
+void tst_PictureFile::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+void tst_PictureFile::orientationIsAppliedOnce_data()
+{
+    QTest::addColumn<int>("orientation");  // 0: no tag
+    QTest::addColumn<QSize>("uprightSize");
+    QTest::addColumn<QRgb>("topLeft");
+    QTest::addColumn<QString>("keptTag");  // empty: no tag
+
+    QTest::newRow("no tag") << 0 << QSize(40, 20) << Red << QString();
+    QTest::newRow("normal") << 1 << QSize(40, 20) << Red << "1";
+    QTest::newRow("upside down") << 3 << QSize(40, 20) << Blue << "1";
+    QTest::newRow("turned right") << 6 << QSize(20, 40) << Red << "1";
+    QTest::newRow("turned left") << 8 << QSize(20, 40) << Blue << "1";
+}
+
+void tst_PictureFile::orientationIsAppliedOnce()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, uprightSize);
+    QFETCH(QRgb, topLeft);
+    QFETCH(QString, keptTag);
+
+    const QString source = path("camera.jpg");
+    QVERIFY(storedPicture().save(source, nullptr, 95));
+    writeExif(source, cameraExif(orientation, false));
+
+    OpenedPicture opened = openPicture(source);
+    QCOMPARE(opened.image.size(), uprightSize);
+    QVERIFY(isRoughly(opened.image.pixel(5, 5), topLeft));
+    QCOMPARE(valueOf(opened.exifData, "Exif.Image.Orientation"), keptTag);
+
+    const QString saved = path("saved.jpg");
+    QVERIFY(savePicture(opened.image, opened.readFormat, saved, 95, opened.exifData));
+    QCOMPARE(valueOf(exifOf(saved), "Exif.Image.Orientation"), keptTag);
+    std::unique_ptr<QImage> reopened(loadPicture(saved));
+    QVERIFY(reopened);
+    QCOMPARE(reopened->size(), uprightSize);
+    QVERIFY(isRoughly(reopened->pixel(5, 5), topLeft));
+}
+
+void tst_PictureFile::cameraJpegSavesCleanExif()
+{
+    const QString source = path("camera.jpg");
+    QVERIFY(storedPicture().save(source, nullptr, 95));
+    writeExif(source, cameraExif(6, true));
+    QVERIFY(hasThumbnailEntries(exifOf(source)));
+
+    OpenedPicture opened = openPicture(source);
+    QCOMPARE(opened.image.size(), QSize(20, 40));
+    QVERIFY(!hasThumbnailEntries(opened.exifData));
+
+    const QString saved = path("saved.jpg");
+    QVERIFY(savePicture(opened.image, opened.readFormat, saved, 90, opened.exifData));
+    QVERIFY(savePicture(opened.image, opened.readFormat, saved, 90, opened.exifData));
+    QCOMPARE(valueOf(opened.exifData, "Exif.Image.Software"), QString("Patchfill"));
+
+    const Exiv2::ExifData exif = exifOf(saved);
+    QCOMPARE(valueOf(exif, "Exif.Image.Orientation"), QString("1"));
+    QVERIFY(!hasThumbnailEntries(exif));
+    QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Testmaker"));
+    QCOMPARE(countKey(exif, "Exif.Image.Software"), 1);
+    QCOMPARE(valueOf(exif, "Exif.Image.Software"), QString("Patchfill"));
+    // The camera's own resolution tag is carried as it was; the JPEG header says 300 dpi.
+    QCOMPARE(valueOf(exif, "Exif.Image.XResolution"), QString("72/1"));
+    const JfifDensity density = jfifDensityOf(saved);
+    QCOMPARE(density.unit, 1);  // dots per inch
+    QCOMPARE(density.x, 300);
+    QCOMPARE(density.y, 300);
+    QCOMPARE(entriesOf(dir->path()), QStringList({"camera.jpg", "saved.jpg"}));
+}
+
+void tst_PictureFile::pastedPictureGetsOnlyTheSoftwareTag()
+{
+    Exiv2::ExifData exifData = cameraExif(6, true);
+    exifData.clear();  // what closing the previous picture does
+    const QString saved = path("pasted.jpg");
+    QVERIFY(savePicture(storedPicture(), QImage::Format_ARGB32, saved, 85, exifData));
+
+    const Exiv2::ExifData exif = exifOf(saved);
+    QCOMPARE(int(exif.count()), 1);
+    QCOMPARE(valueOf(exif, "Exif.Image.Software"), QString("Patchfill"));
+}
+
+void tst_PictureFile::everyFormatSaves_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("writtenFormat");
+    QTest::addColumn<bool>("holdsExif");
+
+    QTest::newRow("JPEG") << "out.jpg" << QByteArray("jpeg") << true;
+    QTest::newRow("JPEG, upper-case suffix") << "OUT.JPEG" << QByteArray("jpeg") << true;
+    QTest::newRow("PNG") << "out.png" << QByteArray("png") << true;
+    QTest::newRow("TIFF") << "out.tif" << QByteArray("tiff") << true;
+    QTest::newRow("BMP") << "out.bmp" << QByteArray("bmp") << false;
+}
+
+void tst_PictureFile::everyFormatSaves()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, writtenFormat);
+    QFETCH(bool, holdsExif);
+
+    Exiv2::ExifData exifData = cameraExif(0, false);
+    const QString saved = path(name);
+    QVERIFY(savePicture(storedPicture(), QImage::Format_RGB32, saved, 85, exifData));
+
+    QImageReader reader(saved);
+    QCOMPARE(reader.format(), writtenFormat);
+    const QImage back = reader.read();
+    QCOMPARE(back.size(), QSize(40, 20));
+    QCOMPARE(back.dotsPerMeterX(), 11811);
+    QCOMPARE(back.dotsPerMeterY(), 11811);
+
+    const Exiv2::ExifData exif = exifOf(saved);
+    if (holdsExif) {
+        QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Testmaker"));
+        QCOMPARE(valueOf(exif, "Exif.Image.Software"), QString("Patchfill"));
+    } else {
+        QVERIFY(exif.empty());
+    }
+    QCOMPARE(entriesOf(dir->path()), QStringList({name}));
+}
+
+void tst_PictureFile::pictureGoesBackToItsReadFormat_data()
+{
+    QTest::addColumn<QImage>("original");
+
+    QImage gray(8, 8, QImage::Format_Grayscale8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            gray.scanLine(y)[x] = uchar(x * 30 + y);
+    QTest::newRow("8-bit grayscale") << gray;
+
+    QImage palette(8, 8, QImage::Format_Indexed8);
+    palette.setColorTable({0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            palette.setPixel(x, y, uint((x + y) % 3));
+    QTest::newRow("8-bit palette") << palette;
+
+    QImage alpha(8, 8, QImage::Format_ARGB32);
+    alpha.fill(0x80FF8000);
+    QTest::newRow("with alpha") << alpha;
+}
+
+// The document edits every picture at 32 bits; saving writes it back in the format it was read
+// in, so a grayscale file stays grayscale.
+void tst_PictureFile::pictureGoesBackToItsReadFormat()
+{
+    QFETCH(QImage, original);
+
+    const QString source = path("source.png");
+    QVERIFY(original.save(source));
+    OpenedPicture opened = openPicture(source);
+    QCOMPARE(opened.readFormat, original.format());
+
+    const QRgb edit = 0xFF404040;
+    QPainter(&opened.image).fillRect(2, 2, 3, 3, QColor(edit));
+    const QString saved = path("saved.png");
+    QVERIFY(savePicture(opened.image, opened.readFormat, saved, 85, opened.exifData));
+
+    const QImage back(saved);
+    QCOMPARE(back.format(), original.format());
+    QCOMPARE(back.pixel(3, 3), edit);
+    QCOMPARE(back.pixel(6, 6), original.pixel(6, 6));
+    QCOMPARE(back.pixel(0, 7), original.pixel(0, 7));
+}
+
+void tst_PictureFile::colourProfileSurvives_data()
+{
+    QTest::addColumn<QString>("sourceName");
+    QTest::addColumn<QString>("savedName");
+    QTest::addColumn<int>("format");  // QImage::Format
+    QTest::addColumn<bool>("withProfile");
+
+    QTest::newRow("JPEG") << "in.jpg" << "out.jpg" << int(QImage::Format_RGB32) << true;
+    QTest::newRow("palette PNG") << "in.png" << "out.png" << int(QImage::Format_Indexed8) << true;
+    QTest::newRow("palette TIFF") << "in.tif" << "out.tif" << int(QImage::Format_Indexed8) << true;
+    QTest::newRow("TIFF saved as JPEG") << "in.tif" << "out.jpg" << int(QImage::Format_RGB32) << true;
+    QTest::newRow("JPEG without") << "in.jpg" << "out.jpg" << int(QImage::Format_RGB32) << false;
+    QTest::newRow("PNG without") << "in.png" << "out.png" << int(QImage::Format_Indexed8) << false;
+    QTest::newRow("TIFF without") << "in.tif" << "out.tif" << int(QImage::Format_RGB32) << false;
+}
+
+void tst_PictureFile::colourProfileSurvives()
+{
+    QFETCH(QString, sourceName);
+    QFETCH(QString, savedName);
+    QFETCH(int, format);
+    QFETCH(bool, withProfile);
+
+    QImage original = storedPicture().convertToFormat(QImage::Format(format));
+    if (withProfile)
+        original.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    const QString source = path(sourceName);
+    QVERIFY(original.save(source));
+    writeExif(source, cameraExif(1, false));
+    const QByteArray profile = iccOf(source);
+    QCOMPARE(profile.isEmpty(), !withProfile);
+
+    OpenedPicture opened = openPicture(source);
+    QCOMPARE(opened.image.colorSpace().iccProfile(), profile);
+    const QString saved = path(savedName);
+    QVERIFY(savePicture(opened.image, opened.readFormat, saved, 90, opened.exifData));
+
+    QCOMPARE(iccOf(saved), profile);
+    QCOMPARE(valueOf(exifOf(saved), "Exif.Image.Make"), QString("Testmaker"));
+    const QImage back(saved);
+    QCOMPARE(back.colorSpace().isValid(), withProfile);
+    if (withProfile)
+        QCOMPARE(back.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+}
+
+void tst_PictureFile::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");  // null: the file does not exist
+
+    QTest::newRow("missing") << "missing.jpg" << QByteArray();
+    QTest::newRow("not a picture") << "notes.jpg" << QByteArray("just some words\n");
+    QTest::newRow("empty") << "empty.png" << QByteArray("");
+}
+
+void tst_PictureFile::unreadableFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+
+    const QString file = path(name);
+    if (!contents.isNull()) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+    }
+    QVERIFY(!loadPicture(file));
+
+    Exiv2::ExifData exifData = cameraExif(0, false);
+    QVERIFY(!readPictureMetadata(file, exifData));
+    QCOMPARE(valueOf(exifData, "Exif.Image.Make"), QString("Testmaker"));
+}
+
+void tst_PictureFile::failedSaveLeavesTargetAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<bool>("oversizedExif");
+
+    QTest::newRow("unsupported suffix") << "photo.xyz" << true << false << false;
+    QTest::newRow("no suffix") << "photo" << true << false << false;
+    QTest::newRow("unwritable folder") << "photo.jpg" << true << true << false;
+    QTest::newRow("missing folder") << "gone/photo.jpg" << false << false << false;
+    // A JPEG segment holds at most 64 KiB, so the metadata step fails after the picture was
+    // written completely.
+    QTest::newRow("Exif too large for JPEG") << "photo.jpg" << true << false << true;
+}
+
+void tst_PictureFile::failedSaveLeavesTargetAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, existing);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(bool, oversizedExif);
+
+    const QString target = path(name);
+    QByteArray before;
+    if (existing) {
+        QVERIFY(storedPicture().save(target, "JPEG"));
+        before = contentsOf(target);
+        QVERIFY(!before.isEmpty());
+    }
+    const QStringList entriesBefore = entriesOf(dir->path());
+
+    Exiv2::ExifData exifData = cameraExif(6, false);
+    if (oversizedExif) {
+        for (int i = 0; i < 20; ++i) {
+            const std::vector<Exiv2::byte> block(4000, 'x');
+            Exiv2::DataValue value(block.data(), long(block.size()));
+            exifData.add(Exiv2::ExifKey(uint16_t(0xC100 + i), "Image"), &value);
+        }
+    }
+    const QFile::Permissions folderPermissions = QFile::permissions(dir->path());
+    if (readOnlyFolder) {
+        QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        QFile probe(path("probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(dir->path(), folderPermissions);
+            QSKIP("This user may write into any folder");
+        }
+    }
+
+    QImage edited = storedPicture();
+    edited.fill(Qt::green);
+    const bool saved = savePicture(edited, QImage::Format_RGB32, target, 85, exifData);
+    QFile::setPermissions(dir->path(), folderPermissions);
+
+    QVERIFY(!saved);
+    QCOMPARE(QFileInfo::exists(target), existing);
+    QCOMPARE(contentsOf(target), before);
+    QCOMPARE(entriesOf(dir->path()), entriesBefore);
+}
+
+void tst_PictureFile::replacingKeepsPermissions()
+{
+    const QString existing = path("photo.jpg");
+    QVERIFY(storedPicture().save(existing));
+    const QFile::Permissions restricted = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                          | QFile::WriteUser | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(existing, restricted));
+
+    Exiv2::ExifData exifData;
+    const QImage square(30, 30, QImage::Format_RGB32);
+    QVERIFY(savePicture(square, QImage::Format_RGB32, existing, 85, exifData));
+    QCOMPARE(QImage(existing).size(), QSize(30, 30));
+    QCOMPARE(QFileInfo(existing).permissions(), restricted);
+
+    // A new file gets what any new file in that folder gets, not a private temporary's mode.
+    QFile reference(path("reference"));
+    QVERIFY(reference.open(QIODevice::WriteOnly));
+    reference.close();
+    const QString fresh = path("fresh.png");
+    QVERIFY(savePicture(square, QImage::Format_RGB32, fresh, 85, exifData));
+    QCOMPARE(QFileInfo(fresh).permissions(), QFileInfo(reference).permissions());
+    QCOMPARE(entriesOf(dir->path()), QStringList({"fresh.png", "photo.jpg", "reference"}));
+}
+
+void tst_PictureFile::savingThroughLinkKeepsLink()
+{
+    const QString real = path("real.jpg");
+    const QString link = path("link.jpg");
+    QVERIFY(storedPicture().save(real));
+    QVERIFY(QFile::link(real, link));
+
+    Exiv2::ExifData exifData;
+    const QImage square(30, 30, QImage::Format_RGB32);
+    QVERIFY(savePicture(square, QImage::Format_RGB32, link, 85, exifData));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QImage(real).size(), QSize(30, 30));
+    QCOMPARE(entriesOf(dir->path()), QStringList({"link.jpg", "real.jpg"}));
+}
+
+void tst_PictureFile::nonAsciiFileNames()
+{
+    const QString source = path(QString::fromUtf8("Strand äöü 海.jpg"));
+    QVERIFY(storedPicture().save(source));
+    writeExif(source, cameraExif(6, true));
+
+    Exiv2::ExifData exifData;
+    QVERIFY(readPictureMetadata(source, exifData));
+    QCOMPARE(valueOf(exifData, "Exif.Image.Make"), QString("Testmaker"));
+    QCOMPARE(valueOf(exifData, "Exif.Image.Orientation"), QString("1"));
+
+    std::unique_ptr<QImage> picture(loadPicture(source));
+    QVERIFY(picture);
+    const QString savedName = QString::fromUtf8("Ziel äöü 海.jpg");
+    QVERIFY(savePicture(*picture, picture->format(), path(savedName), 85, exifData));
+    QVERIFY(entriesOf(dir->path()).contains(savedName));
+    const Exiv2::ExifData exif = exifOf(path(savedName));
+    QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Testmaker"));
+    QCOMPARE(valueOf(exif, "Exif.Image.Software"), QString("Patchfill"));
+}
+
+QTEST_MAIN(tst_PictureFile)
+#include "tst_picturefile.moc"
