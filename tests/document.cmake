@@ -1,1 +1,2 @@
 add_qt_test(tst_document document)
+add_qt_test(tst_scribble document)
