@@ -1,2 +1,3 @@
 add_qt_test(tst_document document)
 add_qt_test(tst_scribble document)
+add_qt_test(tst_guidelayer document)

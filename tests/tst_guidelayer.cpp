@@ -1,0 +1,212 @@
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstdlib>
+
+#include "guidelayer.h"
+#include "testsettings.h"
+
+namespace {
+
+bool rowsUniform(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 1; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, y))
+                return false;
+    return true;
+}
+
+bool columnsUniform(const QImage& image)
+{
+    for (int y = 1; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(x, 0))
+                return false;
+    return true;
+}
+
+bool opaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 255)
+                return false;
+    return true;
+}
+
+// `top` painted with opacity alpha / 255 over the opaque `under`, one channel.
+int over(int top, int alpha, int under)
+{
+    return (top * alpha + under * (255 - alpha) + 127) / 255;
+}
+
+} // namespace
+
+class tst_GuideLayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { isolateSettings(); }
+
+    void noLinesGiveGrayRamp();
+    void bandsRunAlongTheLine_data();
+    void bandsRunAlongTheLine();
+    void linesShareTheOpacity_data();
+    void linesShareTheOpacity();
+    void tooManyLinesLeaveWhite();
+    void setLinesRedrawsWithNewColours();
+    void neverShownNeverSignalled();
+};
+
+void tst_GuideLayer::noLinesGiveGrayRamp()
+{
+    GuideLayer layer(QSize(7, 50));
+    const QImage& raster = *layer.image;
+    QCOMPARE(raster.format(), QImage::Format_ARGB32);
+    QVERIFY(rowsUniform(raster));
+    QVERIFY(opaque(raster));
+    int previous = -1;
+    for (int y = 0; y < raster.height(); ++y) {
+        const QRgb p = raster.pixel(0, y);
+        QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+        QVERIFY(qRed(p) >= previous);
+        previous = qRed(p);
+    }
+    QVERIFY(qRed(raster.pixel(0, 0)) < 10);
+    QVERIFY(qRed(raster.pixel(0, 49)) > 240);
+    QVERIFY(qRed(raster.pixel(0, 49)) < 255);
+}
+
+void tst_GuideLayer::bandsRunAlongTheLine_data()
+{
+    QTest::addColumn<QLine>("line");
+    QTest::addColumn<QPoint>("along"); // a step that keeps the colour
+
+    QTest::newRow("horizontal") << QLine(2, 10, 30, 10) << QPoint(1, 0);
+    QTest::newRow("horizontal, drawn leftwards") << QLine(30, 10, 2, 10) << QPoint(1, 0);
+    QTest::newRow("vertical") << QLine(15, 0, 15, 39) << QPoint(0, 1);
+    QTest::newRow("diagonal") << QLine(0, 0, 20, 20) << QPoint(1, 1);
+    QTest::newRow("zero length") << QLine(12, 12, 12, 12) << QPoint(1, 1);
+}
+
+void tst_GuideLayer::bandsRunAlongTheLine()
+{
+    QFETCH(QLine, line);
+    QFETCH(QPoint, along);
+
+    GuideLayer layer(QSize(40, 40));
+    layer.setLines({line});
+    const QImage& raster = *layer.image;
+    QVERIFY(opaque(raster));
+    for (int y = 0; y + along.y() < raster.height(); ++y)
+        for (int x = 0; x + along.x() < raster.width(); ++x)
+            QCOMPARE(raster.pixel(x + along.x(), y + along.y()), raster.pixel(x, y));
+
+    // Across the line the colour does change, except for a line without direction, which
+    // paints one colour everywhere.
+    const bool uniform = rowsUniform(raster) && columnsUniform(raster);
+    QCOMPARE(uniform, line.p1() == line.p2());
+}
+
+void tst_GuideLayer::linesShareTheOpacity_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("one line") << 1 << 255;
+    QTest::newRow("two lines") << 2 << 127;
+    QTest::newRow("three lines") << 3 << 85;
+}
+
+void tst_GuideLayer::linesShareTheOpacity()
+{
+    QFETCH(int, count);
+    QFETCH(int, alpha);
+
+    // All lines start at (0, 50) and run right, so their colour ramps start just above that
+    // row; the first row above shows each line's start colour, drawn from the C generator.
+    const int seed = 1234;
+    std::srand(seed);
+    QVector<QColor> starts;
+    for (int i = 0; i < count; ++i) {
+        const int r = std::rand() % 255;
+        const int g = std::rand() % 255;
+        const int b = std::rand() % 255;
+        starts.append(QColor(r, g, b));
+        for (int k = 0; k < 3; ++k)
+            std::rand(); // the end colour
+    }
+    int red = 255;
+    int green = 255;
+    int blue = 255;
+    for (const QColor& c : starts) {
+        red = over(c.red(), alpha, red);
+        green = over(c.green(), alpha, green);
+        blue = over(c.blue(), alpha, blue);
+    }
+
+    GuideLayer layer(QSize(100, 100));
+    std::srand(seed);
+    layer.setLines(QVector<QLine>(count, QLine(0, 50, 60, 50)));
+    const QRgb p = layer.image->pixel(10, 49);
+    const int tolerance = 3; // gradient interpolation over half a pixel and rounding
+    QVERIFY2(qAbs(qRed(p) - red) <= tolerance, qPrintable(QString::number(qRed(p))));
+    QVERIFY2(qAbs(qGreen(p) - green) <= tolerance, qPrintable(QString::number(qGreen(p))));
+    QVERIFY2(qAbs(qBlue(p) - blue) <= tolerance, qPrintable(QString::number(qBlue(p))));
+    QCOMPARE(qAlpha(p), 255);
+    QVERIFY(rowsUniform(*layer.image));
+}
+
+void tst_GuideLayer::tooManyLinesLeaveWhite()
+{
+    GuideLayer layer(QSize(20, 20));
+    QVector<QLine> lines;
+    for (int i = 0; i < 256; ++i)
+        lines.append(QLine(i % 20, 0, 19 - i % 20, 19));
+    layer.setLines(lines);
+    QImage white(20, 20, QImage::Format_ARGB32);
+    white.fill(0xFFFFFFFF);
+    QCOMPARE(*layer.image, white);
+
+    // Back to no lines: the ramp again.
+    layer.setLines({});
+    QVERIFY(rowsUniform(*layer.image));
+    QVERIFY(qRed(layer.image->pixel(0, 0)) < 20);
+}
+
+void tst_GuideLayer::setLinesRedrawsWithNewColours()
+{
+    GuideLayer layer(QSize(30, 30));
+    layer.setLines({QLine(0, 15, 29, 15)});
+    const QImage first = *layer.image;
+    // The layer's own list: still a full redraw, with fresh colours and the same bands.
+    layer.setLines(layer.lines);
+    QCOMPARE(layer.lines, QVector<QLine>{QLine(0, 15, 29, 15)});
+    QVERIFY(*layer.image != first);
+    QVERIFY(rowsUniform(*layer.image));
+}
+
+void tst_GuideLayer::neverShownNeverSignalled()
+{
+    GuideLayer layer(QSize(10, 10));
+    QSignalSpy changed(&layer, &Layer::changed);
+    layer.setLines({QLine(0, 0, 9, 9)});
+    layer.setLines({});
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(layer.bounds.isNull());
+    QCOMPARE(layer.opacity, 20);
+
+    QImage canvas(10, 10, QImage::Format_ARGB32);
+    canvas.fill(0xFF336699);
+    const QImage before = canvas;
+    QPainter painter(&canvas);
+    layer.paint(&painter, QRectF(0, 0, 10, 10));
+    painter.end();
+    QCOMPARE(canvas, before);
+}
+
+QTEST_MAIN(tst_GuideLayer)
+#include "tst_guidelayer.moc"
