@@ -152,8 +152,14 @@ void tst_Translations::compiledFileMatchesItsSource()
 
     const QVector<Message>& messages = sources.value(code);
     QVERIFY(!messages.isEmpty());
-    for (const Message& m : messages)
-        QVERIFY2(translate(translator, m) == m.translation, qPrintable(keyOf(m)));
+    QStringList problems;
+    for (const Message& m : messages) {
+        const QString compiled = translate(translator, m);
+        if (compiled != m.translation)
+            problems << keyOf(m) + ": compiled \"" + compiled + "\", source file \""
+                            + m.translation + '"';
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 
     const QVector<QPair<const char*, const char*>> sample = {
         {"MainWindow", "Open..."},

@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>Load Mask</source>
-        <translation>マスクを読み込み</translation>
+        <translation>マスクを読み込む</translation>
     </message>
     <message>
         <source>Load the mask from disk</source>
