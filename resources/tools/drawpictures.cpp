@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -48,6 +50,163 @@ QImage drawMenubarItem()
     return img;
 }
 
+
+// A calm evening coast in `r`: sky, sun, a far hill line and the sea. With `post` a mooring
+// post stands in the water, the kind of object the program takes out of a photograph.
+void drawCoast(QPainter& p, const QRectF& r, bool post)
+{
+    const qreal horizon = r.top() + r.height() * 0.58;
+    const QRectF sky(r.left(), r.top(), r.width(), horizon - r.top());
+    const QRectF sea(r.left(), horizon, r.width(), r.bottom() - horizon);
+
+    QLinearGradient skyGradient(sky.topLeft(), sky.bottomLeft());
+    skyGradient.setColorAt(0, QColor(0x2E, 0x45, 0x70));
+    skyGradient.setColorAt(0.65, QColor(0xB8, 0x7E, 0x78));
+    skyGradient.setColorAt(1, QColor(0xF0, 0xB2, 0x74));
+    p.fillRect(sky, skyGradient);
+
+    const QPointF sun(r.left() + r.width() * 0.7, horizon - r.height() * 0.08);
+    const qreal sunRadius = r.height() * 0.1;
+    QRadialGradient glow(sun, sunRadius * 3);
+    glow.setColorAt(0, QColor(255, 226, 170, 150));
+    glow.setColorAt(1, QColor(255, 226, 170, 0));
+    p.fillRect(sky, glow);
+    p.save();
+    p.setClipRect(sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xE4, 0xB0));
+    p.drawEllipse(sun, sunRadius, sunRadius);
+
+    QPainterPath hills;
+    hills.moveTo(r.left(), horizon);
+    hills.lineTo(r.left(), horizon - r.height() * 0.1);
+    hills.cubicTo(r.left() + r.width() * 0.15, horizon - r.height() * 0.2,
+                  r.left() + r.width() * 0.3, horizon - r.height() * 0.05,
+                  r.left() + r.width() * 0.45, horizon - r.height() * 0.09);
+    hills.cubicTo(r.left() + r.width() * 0.55, horizon - r.height() * 0.12,
+                  r.left() + r.width() * 0.6, horizon - r.height() * 0.02,
+                  r.left() + r.width() * 0.66, horizon);
+    hills.closeSubpath();
+    p.setBrush(QColor(0x3A, 0x3A, 0x58));
+    p.drawPath(hills);
+    p.restore();
+
+    QLinearGradient seaGradient(sea.topLeft(), sea.bottomLeft());
+    seaGradient.setColorAt(0, QColor(0x4A, 0x5C, 0x7C));
+    seaGradient.setColorAt(1, QColor(0x1A, 0x2A, 0x40));
+    p.fillRect(sea, seaGradient);
+
+    // The sun's path on the water.
+    for (int i = 0; i < 6; ++i) {
+        p.setPen(QPen(QColor(255, 220, 160, 170 - 25 * i), qMax(1.0, r.height() * 0.01),
+                      Qt::SolidLine, Qt::RoundCap));
+        const qreal y = horizon + sea.height() * (0.08 + 0.15 * i);
+        const qreal half = sunRadius * (1.2 - 0.12 * i) * (i % 2 ? 0.7 : 1.0);
+        p.drawLine(QPointF(sun.x() - half, y), QPointF(sun.x() + half, y));
+    }
+
+    if (post) {
+        const qreal w = r.width() * 0.035;
+        const QRectF postRect(r.left() + r.width() * 0.3, horizon - r.height() * 0.2, w,
+                              r.height() * 0.45);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x22, 0x1A, 0x18));
+        p.drawRoundedRect(postRect, w * 0.3, w * 0.3);
+        p.setBrush(QColor(0xC8, 0x3A, 0x2A));
+        p.drawRect(QRectF(postRect.left(), postRect.top() + w, w, w * 0.8));
+    }
+}
+
+// The stroke with which the user marks an object: the mask colour, half transparent.
+void drawMarkStroke(QPainter& p, const QPointF& from, const QPointF& to, qreal width)
+{
+    p.setPen(QPen(QColor(255, 0, 0, 130), width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
+}
+
+// A photograph with a thin light frame and a soft shadow.
+void drawPhoto(QPainter& p, const QRectF& r, bool post, bool marked)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawRoundedRect(r.translated(3, 4), 6, 6);
+
+    QPainterPath frame;
+    frame.addRoundedRect(r, 6, 6);
+    p.save();
+    p.setClipPath(frame);
+    drawCoast(p, r, post);
+    if (marked) {
+        const qreal x = r.left() + r.width() * 0.3175;
+        drawMarkStroke(p, QPointF(x, r.top() + r.height() * 0.36),
+                       QPointF(x, r.top() + r.height() * 0.84), r.width() * 0.09);
+    }
+    p.restore();
+    p.setPen(QPen(QColor(0xD3, 0xD3, 0xD3), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, 6, 6);
+}
+
+// The first-start picture: a photograph with a marked object, an arrow, and the same
+// photograph without it. Transparent around the photographs so that the dialog's background
+// shows through.
+QImage drawWelcome()
+{
+    QImage img(440, 190, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawPhoto(p, QRectF(8, 12, 180, 160), true, true);
+    drawPhoto(p, QRectF(252, 12, 180, 160), false, false);
+
+    QPainterPath arrow;
+    arrow.moveTo(202, 92);
+    arrow.lineTo(236, 92);
+    arrow.moveTo(226, 82);
+    arrow.lineTo(237, 92);
+    arrow.lineTo(226, 102);
+    p.setPen(QPen(QColor(0xD3, 0xD3, 0xD3), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arrow);
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The program's picture for the About box: a rounded photograph tile from which an object
+// has just been lifted, its outline still dashed on the water.
+QImage drawAppPicture()
+{
+    const int size = 128;
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF tile(6, 6, size - 12, size - 12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 100));
+    p.drawRoundedRect(tile.translated(2, 3), 22, 22);
+    QPainterPath shape;
+    shape.addRoundedRect(tile, 22, 22);
+    p.save();
+    p.setClipPath(shape);
+    drawCoast(p, tile, false);
+    p.restore();
+
+    const QRectF patch(tile.left() + tile.width() * 0.2, tile.top() + tile.height() * 0.34,
+                       tile.width() * 0.28, tile.height() * 0.5);
+    QPen dashes(QColor(0xF2, 0xF2, 0xF2), 2, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin);
+    dashes.setDashPattern({2.5, 2.5});
+    p.setPen(dashes);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(patch, 6, 6);
+
+    p.setPen(QPen(QColor(0xD3, 0xD3, 0xD3), 2.5));
+    p.drawRoundedRect(tile, 22, 22);
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,5 +219,7 @@ int main(int argc, char** argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = drawTexture().save(dir.filePath("texture.jpg"), "JPG", 90);
     ok = drawMenubarItem().save(dir.filePath("menubar-item.png"), "PNG") && ok;
+    ok = drawWelcome().save(dir.filePath("welcome.png"), "PNG") && ok;
+    ok = drawAppPicture().save(dir.filePath("patchfill7-icon.png"), "PNG") && ok;
     return ok ? 0 : 1;
 }

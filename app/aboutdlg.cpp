@@ -1,0 +1,65 @@
+#include "aboutdlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "vendorlinks.h"
+
+namespace {
+
+// A label whose only content is a link showing its own address.
+QLabel* linkLabel(const QString& address)
+{
+    const QString escaped = address.toHtmlEscaped();
+    auto* label =
+        new QLabel(QString("<a style=\"color: #307AD3;\" href=\"%1\">%1</a>").arg(escaped));
+    label->setTextFormat(Qt::RichText);
+    label->setOpenExternalLinks(true);
+    return label;
+}
+
+} // namespace
+
+AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
+{
+    auto* heading =
+        new QLabel("<b>Patchfill 8.1</b><br>Removes unwanted objects from photographs.");
+    heading->setTextFormat(Qt::RichText);
+
+    auto* links = new QFormLayout;
+    links->addRow("Web", linkLabel(VendorLinks::Home));
+    links->addRow("Support", linkLabel(VendorLinks::Support));
+    links->addRow("Share", linkLabel(VendorLinks::Share));
+
+    auto* picture = new QLabel;
+    picture->setPixmap(QPixmap(":/img/patchfill7-icon.png"));
+
+    auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* textColumn = new QVBoxLayout;
+    textColumn->addWidget(heading);
+    textColumn->addLayout(links);
+    textColumn->addSpacing(25);
+
+    auto* pictureColumn = new QVBoxLayout;
+    pictureColumn->addWidget(picture);
+
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(pictureColumn);
+    upper->addLayout(textColumn);
+
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(buttonBox);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(upper);
+    layout->addLayout(lower);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}

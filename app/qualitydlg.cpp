@@ -1,0 +1,47 @@
+#include "qualitydlg.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "sliderspinbox.h"
+
+QualityDlg::QualityDlg(QWidget* parent) : QDialog(parent)
+{
+    const int quality = defaultQuality();
+
+    // Created beside the dialog; the layout below moves it in.
+    qualityBox = new SliderSpinBox(parent);
+    qualityBox->spinBox->setRange(10, 100);
+    qualityBox->slider->setRange(10, 100);
+    qualityBox->label->setText(tr("Quality"));
+    qualityBox->slider->setValue(quality);
+
+    auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &QualityDlg::accepted);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(qualityBox);
+    layout->addWidget(buttonBox);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setWindowTitle(tr("Quality"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+int QualityDlg::defaultQuality()
+{
+    return QSettings().value("Settings/DefaultQuality", 85).toInt();
+}
+
+void QualityDlg::accepted()
+{
+    QSettings().setValue("Settings/DefaultQuality", qualityBox->slider->value());
+    accept();
+}

@@ -1,0 +1,100 @@
+#include "welcomedlg.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "vendorlinks.h"
+
+WelcomeDlg::WelcomeDlg(QWidget* parent) : QDialog(parent)
+{
+    showOnStartupBox = new QCheckBox(tr("Show this on startup"), this);
+    showOnStartupBox->setChecked(showOnStartup());
+
+    auto* tutorialsButton = new QPushButton(QIcon(":/img/help.svg"), tr("View Tutorials"));
+    connect(tutorialsButton, &QPushButton::clicked, this, &WelcomeDlg::tutorials);
+
+    auto* upper = new QVBoxLayout;
+    upper->addWidget(imageWidget());
+    upper->addWidget(tutorialsButton);
+
+    auto* okButton = new QPushButton("OK");
+    connect(okButton, &QPushButton::clicked, this, &WelcomeDlg::accepted);
+
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(showOnStartupBox);
+    lower->addStretch();
+    lower->addWidget(okButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(upper);
+    layout->addLayout(lower);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setWindowTitle(tr("First Start Manual"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+bool WelcomeDlg::showOnStartup()
+{
+    return QSettings().value("Settings/ShowFirstStartScreen", true).toBool();
+}
+
+void WelcomeDlg::facebook()
+{
+    QDesktopServices::openUrl(QUrl(VendorLinks::Facebook));
+}
+
+void WelcomeDlg::tutorials()
+{
+    QDesktopServices::openUrl(QUrl(VendorLinks::WelcomeTutorials));
+}
+
+void WelcomeDlg::twitter()
+{
+    QDesktopServices::openUrl(QUrl(VendorLinks::Twitter));
+}
+
+void WelcomeDlg::accepted()
+{
+    QSettings().setValue("Settings/ShowFirstStartScreen", showOnStartupBox->isChecked());
+    accept();
+}
+
+QWidget* WelcomeDlg::imageWidget()
+{
+    auto* widget = new QWidget;
+    auto* layout = new QVBoxLayout(widget);
+
+    // The picture is drawn for 96 dots per inch and grows with the screen's resolution.
+    QPixmap picture(":/img/welcome.png");
+    if (!picture.isNull()) {
+        const qreal scale = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 96.0;
+        picture = picture.scaled(int(picture.width() * scale), int(picture.height() * scale),
+                                 Qt::KeepAspectRatio, Qt::FastTransformation);
+    }
+    auto* pictureLabel = new QLabel;
+    pictureLabel->setPixmap(picture);
+    pictureLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(pictureLabel);
+
+    auto* text = new QLabel(tr("Patchfill reconstructs selected area using surrounding pixels. "
+                               "You can control which pixels are used to fill the selection "
+                               "area."));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    return widget;
+}
+
+void WelcomeDlg::setShowOnStartup(bool val)
+{
+    showOnStartupBox->setChecked(val);
+}
