@@ -43,10 +43,16 @@ void Donor::maskChanged()
 {
     if (!mask->actions.isEmpty() && actions.isEmpty())
         addAction(autoArea);
-    // With strokes of the user's own the automatic area stays as it is; after the donor was
-    // cleared it waits for the next mask stroke.
-    if (actions.size() != 1)
+    if (actions.size() != 1) {
+        // With strokes of the user's own the automatic area stays as it is, but the raster
+        // must still leave out exactly the pixels masked now. After the donor was cleared
+        // there is nothing to redraw until the next mask stroke.
+        if (!actions.isEmpty()) {
+            redraw();
+            repaint(QRect());
+        }
         return;
+    }
 
     autoArea->points.clear();
     const QRect r = mask->bounds;

@@ -26,7 +26,8 @@ public:
     LassoAction* autoArea = nullptr;
 
 public slots:
-    // Keeps the automatic area in step with the mask; runs after every redraw of the mask.
+    // Keeps the automatic area in step with the mask and the raster free of masked pixels;
+    // runs after every redraw of the mask.
     void maskChanged();
 
 private:

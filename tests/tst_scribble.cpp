@@ -580,12 +580,14 @@ void tst_Scribble::donorFollowsMaskUntilUserStrokes()
     mask.addAction(&second); // the area follows the grown mask
     QCOMPARE(donor.autoArea->points, rectPolygon(QRect(QPoint(20, 30), QPoint(79, 59))));
 
-    // A stroke of the user's own freezes the area.
+    // A stroke of the user's own freezes the area, but the raster still follows the mask:
+    // no longer masked pixels become donor pixels again.
     donor.addAction(&user);
+    QCOMPARE(donor.image->pixel(55, 45), 0u);
     mask.removeAction(&second);
     QCOMPARE(donor.autoArea->points, rectPolygon(QRect(QPoint(20, 30), QPoint(79, 59))));
     QCOMPARE(donor.actions, (QVector<ScribbleAction*>{donor.autoArea, &user}));
-    QCOMPARE(donor.image->pixel(70, 45), DonorColor);
+    QCOMPARE(donor.image->pixel(55, 45), DonorColor);
     QCOMPARE(donor.image->pixel(90, 5), DonorColor);
     QCOMPARE(donor.image->pixel(45, 45), 0u);
 
