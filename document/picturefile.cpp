@@ -103,6 +103,9 @@ bool savePicture(const QImage& picture, QImage::Format imageFormat, const QStrin
     image.setDotsPerMeterY(SavedDotsPerMeter);
 
     const QFileInfo target(resolveTarget(fileName));
+    // Replacing goes through the folder, so it would get past a write-protected file.
+    if (target.exists() && !target.isWritable())
+        return false;
     const QString temporary = createSiblingFile(target);
     if (temporary.isEmpty())
         return false;

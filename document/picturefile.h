@@ -33,8 +33,9 @@ bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData);
 // colour profile is kept.
 // The file is written under a fresh name in the target's folder and moved over the target only
 // when picture and metadata were both written, so a failed save leaves an existing file as it
-// was and leaves no stray file behind; an existing file's permissions are kept. A name that is
-// a symbolic link saves into the file the link points to. Returns false on any failure.
+// was and leaves no stray file behind; an existing file's permissions are kept, and a
+// write-protected file is not replaced. A name that is a symbolic link saves into the file the
+// link points to. Returns false on any failure.
 bool savePicture(const QImage& picture, QImage::Format imageFormat, const QString& fileName,
                  int quality, Exiv2::ExifData& exifData);
 

@@ -455,23 +455,24 @@ void tst_PictureFile::failedSaveLeavesTargetAlone_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("existing");
-    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<QString>("protect");  // "folder", "file" or nothing
     QTest::addColumn<bool>("oversizedExif");
 
-    QTest::newRow("unsupported suffix") << "photo.xyz" << true << false << false;
-    QTest::newRow("no suffix") << "photo" << true << false << false;
-    QTest::newRow("unwritable folder") << "photo.jpg" << true << true << false;
-    QTest::newRow("missing folder") << "gone/photo.jpg" << false << false << false;
+    QTest::newRow("unsupported suffix") << "photo.xyz" << true << QString() << false;
+    QTest::newRow("no suffix") << "photo" << true << QString() << false;
+    QTest::newRow("unwritable folder") << "photo.jpg" << true << "folder" << false;
+    QTest::newRow("write-protected file") << "photo.jpg" << true << "file" << false;
+    QTest::newRow("missing folder") << "gone/photo.jpg" << false << QString() << false;
     // A JPEG segment holds at most 64 KiB, so the metadata step fails after the picture was
     // written completely.
-    QTest::newRow("Exif too large for JPEG") << "photo.jpg" << true << false << true;
+    QTest::newRow("Exif too large for JPEG") << "photo.jpg" << true << QString() << true;
 }
 
 void tst_PictureFile::failedSaveLeavesTargetAlone()
 {
     QFETCH(QString, name);
     QFETCH(bool, existing);
-    QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, protect);
     QFETCH(bool, oversizedExif);
 
     const QString target = path(name);
@@ -491,21 +492,22 @@ void tst_PictureFile::failedSaveLeavesTargetAlone()
             exifData.add(Exiv2::ExifKey(uint16_t(0xC100 + i), "Image"), &value);
         }
     }
-    const QFile::Permissions folderPermissions = QFile::permissions(dir->path());
-    if (readOnlyFolder) {
-        QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner));
-        QFile probe(path("probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(dir->path(), folderPermissions);
-            QSKIP("This user may write into any folder");
+    const QString protectedPath = protect == "folder" ? dir->path() : target;
+    const QFile::Permissions permissions = QFile::permissions(protectedPath);
+    if (!protect.isEmpty()) {
+        QVERIFY(QFile::setPermissions(protectedPath, QFile::ReadOwner | QFile::ExeOwner));
+        const bool bypassed = QFileInfo(protectedPath).isWritable();
+        if (bypassed) {
+            QFile::setPermissions(protectedPath, permissions);
+            QSKIP("This user may write anywhere");
         }
     }
 
     QImage edited = storedPicture();
     edited.fill(Qt::green);
     const bool saved = savePicture(edited, QImage::Format_RGB32, target, 85, exifData);
-    QFile::setPermissions(dir->path(), folderPermissions);
+    if (!protect.isEmpty())
+        QFile::setPermissions(protectedPath, permissions);
 
     QVERIFY(!saved);
     QCOMPARE(QFileInfo::exists(target), existing);
