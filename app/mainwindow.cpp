@@ -1,61 +1,331 @@
 #include "mainwindow.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QMessageBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QSettings>
+#include <QShortcut>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
+#include <exiv2/exif.hpp>
+
+#include "aboutdlg.h"
 #include "document.h"
+#include "donor.h"
+#include "guidelayer.h"
+#include "imagelayer.h"
+#include "lassotool.h"
+#include "linechangecommand.h"
+#include "linetool.h"
+#include "magicwandtool.h"
 #include "mainview.h"
+#include "markertool.h"
+#include "messagedlg.h"
+#include "movetool.h"
+#include "picturefile.h"
+#include "polygonallassotool.h"
+#include "qualitydlg.h"
+#include "scribble.h"
+#include "scribbleaction.h"
+#include "scribblechangecommand.h"
+#include "scribbleclearcommand.h"
+#include "scribbleimageaction.h"
+#include "settingsdlg.h"
+#include "sliderspinbox.h"
+#include "vendorlinks.h"
+#include "welcomedlg.h"
 
-MainWindow::MainWindow()
+namespace {
+
+// The Save As file types, in the order whose index "Settings/Format" stores.
+const QStringList& saveFileTypes()
 {
+    static const QStringList types = {"JPEG (*.jpg *.jpeg)", "BMP (*.bmp)", "PNG (*.png)",
+                                      "TIFF(*.tif *.tiff)"};
+    return types;
+}
+
+const char* const MaskFileType = "PNG (*.png)";
+
+bool isEmptyRect(const QRect& r)
+{
+    return r.right() < r.left() || r.bottom() < r.top();
+}
+
+QIcon iconWithDisabled(const QString& normal, const QString& disabled)
+{
+    QIcon icon(normal);
+    icon.addFile(disabled, QSize(), QIcon::Disabled, QIcon::Off);
+    return icon;
+}
+
+} // namespace
+
+MainWindow::MainWindow() : exifData(new Exiv2::ExifData)
+{
+    connect(&progressTimer, &QTimer::timeout, this, &MainWindow::patchfillProgress);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    view = new MainView;
+    view->setBackgroundRole(QPalette::Base);
+
+    markerTool = new MarkerTool(view, storedMarkerSize());
+    lineTool = new LineTool(view);
+    magicWandTool = new MagicWandTool(view, storedTolerance());
+    lassoTool = new LassoTool(view);
+    polygonalLassoTool = new PolygonalLassoTool(view);
+    view->setCurrentTool(markerTool);
+
     setAttribute(Qt::WA_DeleteOnClose);
-    view = new MainView(this);
+
+    progressDialog = new QProgressDialog(tr("Patchfilling..."), tr("Cancel"), 0, 100, this);
+    progressDialog->reset();
+    progressDialog->setWindowFlags(progressDialog->windowFlags()
+                                   & ~Qt::WindowContextHelpButtonHint);
+    connect(progressDialog, &QProgressDialog::canceled, this, &MainWindow::cancel);
+
+    setMinimumSize(950, 600);
     setCentralWidget(view);
+
+    markerSizeBox = new SliderSpinBox(this);
+    markerSizeBox->label->setText(tr("Marker\nSize"));
+    markerSizeBox->spinBox->setRange(1, 500);
+    markerSizeBox->slider->setRange(1, 500);
+    markerSizeBox->slider->setValue(storedMarkerSize());
+    connect(markerSizeBox, &SliderSpinBox::valueChanged, this, &MainWindow::setMarkerSize);
+
+    auto* smaller = new QShortcut(QKeySequence("["), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(smaller, &QShortcut::activated, this, &MainWindow::decreaseMarkerSize);
+    auto* larger = new QShortcut(QKeySequence("]"), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(larger, &QShortcut::activated, this, &MainWindow::increaseMarkerSize);
+
+    // Connected before the stored value is set, so that the tool receives it.
+    toleranceBox = new SliderSpinBox(this);
+    toleranceBox->label->setText(tr("Tolerance"));
+    toleranceBox->spinBox->setRange(0, 255);
+    toleranceBox->slider->setRange(0, 255);
+    connect(toleranceBox, &SliderSpinBox::valueChanged, this, &MainWindow::setTolerance);
+    toleranceBox->slider->setValue(storedTolerance());
+
+    setAcceptDrops(true);
+
+    createActions();
     readSettings();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+
+    connect(view, &MainView::zoomFactorChanged, this, &MainWindow::zoomFactorChanged);
+    setCurrentFile(QString());
+    view->setFocus(Qt::OtherFocusReason);
+    updateActions();
 }
 
 MainWindow::~MainWindow()
 {
+    cancelRequested = true;
+    // The canvas outlives this body (it is a child widget): let it drop its pointers to the
+    // tools and the layers before they go.
+    view->setCurrentTool(nullptr);
+    view->setDocument(nullptr);
+    delete originalLayer;
     delete document;
+    delete markerTool;
+    delete lineTool;
+    delete magicWandTool;
+    delete lassoTool;
+    delete polygonalLassoTool;
 }
 
-void MainWindow::loadFile(const QString& fileName)
-{
-    delete document;
-    document = nullptr;
-    setWindowFilePath(QString());
+// ---------------------------------------------------------------------------------------------
+// Construction
 
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    auto* picture = new QImage(reader.read());
-    if (picture->isNull()) {
-        delete picture;
-        QMessageBox::warning(this, QString(), tr("Cannot read file %1.").arg(fileName));
-        return;
+void MainWindow::createActions()
+{
+    auto makeAction = [this](const QString& text, const QString& statusTip, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setStatusTip(statusTip);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    auto makeToolAction = [&](const QString& text, const QString& icon, const QString& key,
+                              const QString& statusTip, auto slot) {
+        QAction* action = makeAction(text, statusTip, slot);
+        action->setIcon(QIcon(icon));
+        if (!key.isEmpty())
+            action->setShortcut(QKeySequence(key));
+        action->setCheckable(true);
+        return action;
+    };
+
+    openAct = makeAction(tr("Open..."), tr("Open an existing file"), &MainWindow::open);
+    openAct->setIcon(QIcon(":/img/open.svg"));
+    openAct->setShortcut(QKeySequence::Open);
+
+    saveMaskAct = makeAction(tr("Save Mask"), tr("Save the mask to disk"), &MainWindow::saveMask);
+    loadMaskAct = makeAction(tr("Load Mask"), tr("Load the mask from disk"),
+                             &MainWindow::loadMask);
+
+    saveAct = makeAction(tr("Save"), tr("Save the image"), &MainWindow::save);
+    saveAct->setShortcut(QKeySequence::Save);
+
+    saveAsAct = makeAction(tr("Save As..."), tr("Save the image under a new name"),
+                           &MainWindow::saveAs);
+    saveAsAct->setIcon(iconWithDisabled(":/img/save.svg", ":/img/save-disabled.svg"));
+    saveAsAct->setShortcut(QKeySequence::SaveAs);
+
+    closeAct = makeAction(tr("Close"), tr("Close this image"), &MainWindow::closeImage);
+    closeAct->setShortcut(QKeySequence::Close);
+
+    exitAct = new QAction(tr("Exit"), this);
+    exitAct->setShortcut(QKeySequence::Quit);
+    exitAct->setStatusTip(tr("Exit the application"));
+    exitAct->setMenuRole(QAction::QuitRole);
+    connect(exitAct, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+
+    copyAct = makeAction(tr("Copy to Clipboard"), tr("Copy image to clipboard"),
+                         &MainWindow::copyToClipboard);
+    copyAct->setShortcut(QKeySequence::Copy);
+
+    pasteAct = makeAction(tr("Paste from Clipboard"), tr("Load the image from clipboard"),
+                          &MainWindow::openFromClipboard);
+    pasteAct->setShortcut(QKeySequence::Paste);
+
+    for (QAction*& action : recentFileActs) {
+        action = new QAction(this);
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this, &MainWindow::openRecentFile);
     }
-    setWindowFilePath(QFileInfo(fileName).canonicalFilePath());
-    setImage(picture);
-}
+    clearRecentAct = new QAction(tr("Clear List"), this);
+    connect(clearRecentAct, &QAction::triggered, this, &MainWindow::clearRecentFilesList);
 
-void MainWindow::setImage(QImage* image)
-{
-    imageFormat = image->format();
-    if (imageFormat != QImage::Format_RGB32 && imageFormat != QImage::Format_ARGB32) {
-        auto* converted = new QImage(image->convertToFormat(QImage::Format_RGB32));
-        delete image;
-        image = converted;
-    }
-    delete document;
-    document = new Document(image);
-}
+    undoAct = makeAction(tr("Undo"), tr("Undo the last action"), &MainWindow::undo);
+    undoAct->setIcon(iconWithDisabled(":/img/undo.svg", ":/img/undo-disabled.svg"));
+    undoAct->setShortcut(QKeySequence::Undo);
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    writeSettings();
-    event->accept();
+    // Redo goes to the document's undo stack only (connected in setImage).
+    redoAct = new QAction(tr("Redo"), this);
+    redoAct->setIcon(iconWithDisabled(":/img/redo.svg", ":/img/redo-disabled.svg"));
+    redoAct->setShortcut(QKeySequence::Redo);
+    redoAct->setStatusTip(tr("Redo the previously undone action"));
+
+    preferencesAct = makeAction(tr("Preferences"), tr("Changes the general program settings"),
+                                &MainWindow::settings);
+    preferencesAct->setIcon(QIcon(":/img/preferences.svg"));
+    preferencesAct->setShortcut(QKeySequence::Preferences);
+    preferencesAct->setMenuRole(QAction::PreferencesRole);
+
+    clearSelectionAct = makeAction(tr("Clear Selection"), tr("Clear Selection"),
+                                   &MainWindow::clearAll);
+    clearSelectionAct->setIcon(iconWithDisabled(":/img/clear.svg", ":/img/clear-disabled.svg"));
+    clearSelectionAct->setShortcut(QKeySequence::Delete);
+
+    clearDonorAct = makeAction(tr("Clear Donor"), tr("Clear Donor"), &MainWindow::clearDonor);
+    clearDonorAct->setShortcut(QKeySequence("Shift+Del"));
+
+    patchfillAct = makeAction(tr("Patchfill"), tr("Start Restoration Process"),
+                              &MainWindow::patchfill);
+    patchfillAct->setIcon(iconWithDisabled(":/img/run.svg", ":/img/run-disabled.svg"));
+    patchfillAct->setShortcut(QKeySequence::Refresh);
+    patchfillAct->setIconText(tr("Erase"));
+
+    zoomInAct = new QAction(tr("Zoom In"), this);
+    zoomInAct->setIcon(iconWithDisabled(":/img/zoom-in.svg", ":/img/zoom-in-disabled.svg"));
+    zoomInAct->setShortcut(QKeySequence::ZoomIn);
+    zoomInAct->setStatusTip(tr("Zoom In"));
+    connect(zoomInAct, &QAction::triggered, view, &MainView::zoomIn);
+
+    normalViewAct = new QAction(tr("Normal View"), this);
+    normalViewAct->setIcon(iconWithDisabled(":/img/normal-view.svg",
+                                            ":/img/normal-view-disabled.svg"));
+    normalViewAct->setStatusTip(tr("Normal View"));
+    connect(normalViewAct, &QAction::triggered, view, &MainView::normalSize);
+
+    zoomOutAct = new QAction(tr("Zoom Out"), this);
+    zoomOutAct->setIcon(iconWithDisabled(":/img/zoom-out.svg", ":/img/zoom-out-disabled.svg"));
+    zoomOutAct->setShortcut(QKeySequence::ZoomOut);
+    zoomOutAct->setStatusTip(tr("Zoom Out"));
+    connect(zoomOutAct, &QAction::triggered, view, &MainView::zoomOut);
+
+    zoomToFitAct = new QAction(tr("Zoom to Fit"), this);
+    zoomToFitAct->setIcon(iconWithDisabled(":/img/zoom-to-fit.svg",
+                                           ":/img/zoom-to-fit-disabled.svg"));
+    zoomToFitAct->setStatusTip(tr("Zoom to Fit"));
+    connect(zoomToFitAct, &QAction::triggered, view, &MainView::zoomToFit);
+
+    aboutAct = makeAction(tr("About"), tr("Show the application's About box"),
+                          &MainWindow::about);
+    aboutAct->setIcon(QIcon(":/img/information.svg"));
+    aboutAct->setMenuRole(QAction::AboutRole);
+
+    shareAct = makeAction(tr("Share"), tr("Like us on Facebook"), &MainWindow::facebook);
+    shareAct->setIcon(QIcon(":/img/facebook.svg"));
+
+    twitterAct = makeAction(tr("Twitter"), tr("Follow us on Twitter"), &MainWindow::twitter);
+    twitterAct->setIcon(QIcon(":/img/twitter.svg"));
+
+    helpAct = makeAction(tr("Help"), tr("Show the application's Help"), &MainWindow::help);
+    helpAct->setIcon(QIcon(":/img/help.svg"));
+    helpAct->setShortcut(QKeySequence::HelpContents);
+
+    welcomeAct = makeAction(tr("Welcome"), tr("Show the application's Welcome "),
+                            &MainWindow::welcome);
+
+    eraserAct = makeToolAction(tr("Eraser"), ":/img/eraser.svg", "E", tr("Erase markings"),
+                               &MainWindow::setEraser);
+    maskAct = makeToolAction(tr("Mask"), ":/img/red.svg", "R", tr("Mask"),
+                             &MainWindow::setMaskMode);
+    maskAct->setChecked(true);
+    donorAct = makeToolAction(tr("Donor"), ":/img/green.svg", "G", tr("Donor"),
+                              &MainWindow::setDonorMode);
+    markerAct = makeToolAction(tr("Marker"), ":/img/marker.svg", "M",
+                               tr("Paint over unwanted object"), &MainWindow::setMarker);
+    markerAct->setChecked(true);
+    guideLinesAct = makeToolAction(tr("Guide Lines"), ":/img/line.svg", QString(),
+                                   tr("Place lines to guide the patchfilling process"),
+                                   &MainWindow::setLine);
+    clearLinesAct = makeAction(tr("Clear Lines"), tr("Remove all Guide Lines"),
+                               &MainWindow::clearLines);
+    magicWandAct = makeToolAction(
+            tr("Magic Wand"), ":/img/magic-wand.svg", "W",
+            tr("Allows you to select an area of an image based on its colour."),
+            &MainWindow::setMagicWand);
+    lassoAct = makeToolAction(tr("Lasso"), ":/img/lasso.svg", "L",
+                              tr("Creates free-hand selection"), &MainWindow::setLasso);
+    polygonalLassoAct = makeToolAction(tr("Polygonal Lasso"), ":/img/polygon.svg", "P",
+                                       tr("Creates polygonal selection."),
+                                       &MainWindow::setPolygon);
+    moveAct = makeToolAction(tr("Move Image"), ":/img/move.svg", QString(), tr("Move Image"),
+                             &MainWindow::setMove);
+
+    // Each action's own slot was connected above, so a click runs it before toolChanged().
+    toolGroup = new QActionGroup(this);
+    for (QAction* action : {markerAct, lassoAct, polygonalLassoAct, magicWandAct, eraserAct,
+                            guideLinesAct, moveAct})
+        toolGroup->addAction(action);
+    connect(toolGroup, &QActionGroup::triggered, this, &MainWindow::toolChanged);
+
+    modeGroup = new QActionGroup(this);
+    modeGroup->addAction(maskAct);
+    modeGroup->addAction(donorAct);
 }
 
 void MainWindow::readSettings()
@@ -72,4 +342,849 @@ void MainWindow::writeSettings()
     settings.beginGroup("Settings");
     settings.setValue("MainWindowGeometry", saveGeometry());
     settings.endGroup();
+}
+
+void MainWindow::createMenus()
+{
+    fileMenu = menuBar()->addMenu(tr("File"));
+    fileMenu->addAction(openAct);
+    fileMenu->addAction(saveAct);
+    fileMenu->addAction(saveAsAct);
+    fileMenu->addSeparator();
+    recentFilesMenu = fileMenu->addMenu(tr("Recent Files"));
+    for (QAction* action : recentFileActs)
+        recentFilesMenu->addAction(action);
+    recentFilesMenu->addSeparator();
+    recentFilesMenu->addAction(clearRecentAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(closeAct);
+    fileMenu->addAction(exitAct);
+
+    editMenu = menuBar()->addMenu(tr("Edit"));
+    editMenu->addAction(undoAct);
+    editMenu->addAction(redoAct);
+    editMenu->addSeparator();
+    editMenu->addAction(copyAct);
+    editMenu->addAction(pasteAct);
+    editMenu->addSeparator();
+    editMenu->addAction(patchfillAct);
+    editMenu->addAction(clearSelectionAct);
+    editMenu->addAction(clearDonorAct);
+    editMenu->addSeparator();
+    editMenu->addAction(loadMaskAct);
+    editMenu->addAction(saveMaskAct);
+    editMenu->addSeparator();
+    editMenu->addAction(preferencesAct);
+
+    viewMenu = menuBar()->addMenu(tr("View"));
+    viewMenu->addAction(zoomInAct);
+    viewMenu->addAction(zoomOutAct);
+    viewMenu->addAction(normalViewAct);
+    viewMenu->addAction(zoomToFitAct);
+    viewMenu->addSeparator();
+
+    menuBar()->addSeparator();
+
+    helpMenu = menuBar()->addMenu(tr("Help"));
+    helpMenu->addAction(aboutAct);
+    helpMenu->addAction(shareAct);
+    helpMenu->addAction(twitterAct);
+    helpMenu->addAction(welcomeAct);
+    helpMenu->addAction(helpAct);
+
+    updateRecentFileActions();
+}
+
+void MainWindow::createToolBars()
+{
+    fileToolBar = addToolBar("File");
+    // The style decides the default; large-icon styles (high resolution screens) get 64 pixels.
+    const QSize iconSize = fileToolBar->iconSize().width() > 48 ? QSize(64, 64) : QSize(32, 32);
+
+    auto nameButton = [](QToolBar* bar, QAction* action, const char* name) {
+        bar->widgetForAction(action)->setObjectName(name);
+    };
+
+    fileToolBar->addAction(openAct);
+    fileToolBar->addAction(saveAsAct);
+    viewOriginalButton = new QToolButton;
+    viewOriginalButton->setIcon(iconWithDisabled(":/img/view-diff.svg",
+                                                 ":/img/view-diff-disabled.svg"));
+    viewOriginalButton->setToolTip(tr("View Original"));
+    viewOriginalButton->setStatusTip(tr("View Original"));
+    connect(viewOriginalButton, &QToolButton::pressed, this, &MainWindow::viewOriginal);
+    connect(viewOriginalButton, &QToolButton::released, this, &MainWindow::hideOriginal);
+    viewOriginalButton->setEnabled(false);
+    fileToolBar->addWidget(viewOriginalButton);
+
+    editToolBar = addToolBar("Edit");
+    editToolBar->addAction(undoAct);
+    nameButton(editToolBar, undoAct, "undoBtn");
+    editToolBar->addAction(redoAct);
+    nameButton(editToolBar, redoAct, "redoBtn");
+
+    viewToolBar = addToolBar("View");
+    viewToolBar->addAction(zoomInAct);
+    nameButton(viewToolBar, zoomInAct, "zoomInBtn");
+    viewToolBar->addAction(zoomOutAct);
+    nameButton(viewToolBar, zoomOutAct, "zoomOutBtn");
+    viewToolBar->addAction(normalViewAct);
+    nameButton(viewToolBar, normalViewAct, "normalSizeBtn");
+    viewToolBar->addAction(zoomToFitAct);
+    nameButton(viewToolBar, zoomToFitAct, "zoomToFitBtn");
+
+    patchfillToolBar = addToolBar("Patchfill");
+    patchfillToolBar->addAction(patchfillAct);
+    nameButton(patchfillToolBar, patchfillAct, "patchfillBtn");
+    qobject_cast<QToolButton*>(patchfillToolBar->widgetForAction(patchfillAct))
+            ->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    patchfillToolBar->addAction(clearSelectionAct);
+    nameButton(patchfillToolBar, clearSelectionAct, "clearBtn");
+
+    helpToolBar = addToolBar("Help");
+    helpToolBar->addAction(helpAct);
+    nameButton(helpToolBar, helpAct, "helpBtn");
+
+    markerToolBar = addToolBar("Marker");
+    markerToolBar->addWidget(markerSizeBox);
+    markerToolBar->hide();
+
+    magicWandToolBar = addToolBar("MagicWand");
+    magicWandToolBar->addWidget(toleranceBox);
+    magicWandToolBar->hide();
+
+    toolsToolBar = new QToolBar(this);
+    addToolBar(Qt::LeftToolBarArea, toolsToolBar);
+    toolsToolBar->addAction(markerAct);
+    nameButton(toolsToolBar, markerAct, "markerBtn");
+    toolsToolBar->addAction(lassoAct);
+    nameButton(toolsToolBar, lassoAct, "lassoBtn");
+    toolsToolBar->addAction(polygonalLassoAct);
+    nameButton(toolsToolBar, polygonalLassoAct, "polygonalLassoBtn");
+    toolsToolBar->addAction(magicWandAct);
+    nameButton(toolsToolBar, magicWandAct, "magicWandBtn");
+    toolsToolBar->addAction(eraserAct);
+    nameButton(toolsToolBar, eraserAct, "eraserBtn");
+    toolsToolBar->addAction(guideLinesAct);
+    nameButton(toolsToolBar, guideLinesAct, "lineBtn");
+    toolsToolBar->addSeparator();
+    toolsToolBar->addAction(moveAct);
+    nameButton(toolsToolBar, moveAct, "moveBtn");
+    toolsToolBar->hide();
+
+    // Clear Lines is offered only by the arrow beside the Guide Lines button.
+    auto* linesMenu = new QMenu(this);
+    linesMenu->addAction(clearLinesAct);
+    auto* lineButton = qobject_cast<QToolButton*>(toolsToolBar->widgetForAction(guideLinesAct));
+    lineButton->setMenu(linesMenu);
+    lineButton->setPopupMode(QToolButton::MenuButtonPopup);
+
+    modeToolBar = new QToolBar(this);
+    addToolBar(Qt::LeftToolBarArea, modeToolBar);
+    modeToolBar->addAction(maskAct);
+    nameButton(modeToolBar, maskAct, "maskBtn");
+    modeToolBar->addAction(donorAct);
+    nameButton(modeToolBar, donorAct, "donorBtn");
+    modeToolBar->hide();
+
+    for (QToolBar* bar : {fileToolBar, editToolBar, viewToolBar, patchfillToolBar, helpToolBar,
+                          markerToolBar, magicWandToolBar, toolsToolBar, modeToolBar})
+        bar->setMovable(false);
+    for (QToolBar* bar : {fileToolBar, editToolBar, viewToolBar, patchfillToolBar, helpToolBar,
+                          toolsToolBar, modeToolBar})
+        bar->setIconSize(iconSize);
+}
+
+void MainWindow::createStatusBar()
+{
+    zoomLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(zoomLabel, 0);
+    statusBar()->showMessage(tr("Ready"));
+}
+
+int MainWindow::storedMarkerSize()
+{
+    return QSettings().value("Settings/MarkerSize", 40).toInt();
+}
+
+int MainWindow::storedTolerance()
+{
+    return QSettings().value("Settings/MagicWandTolerance", 30).toInt();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enabling
+
+void MainWindow::updateActions()
+{
+    const bool hasPicture = document && document->imageLayer && document->imageLayer->image;
+    zoomLabel->setVisible(hasPicture);
+    for (QAction* action : {copyAct, closeAct, zoomInAct, zoomOutAct, zoomToFitAct,
+                            normalViewAct, saveAct, saveAsAct, loadMaskAct})
+        action->setEnabled(hasPicture);
+    viewOriginalButton->setEnabled(hasPicture);
+    saveMaskAct->setEnabled(false);
+
+    modeToolBar->setVisible(hasPicture);
+    markerToolBar->hide();
+    magicWandToolBar->hide();
+    toolsToolBar->setVisible(hasPicture);
+
+    for (QAction* action : {patchfillAct, clearSelectionAct, clearDonorAct, undoAct, redoAct})
+        action->setEnabled(false);
+}
+
+void MainWindow::maskOrDonorChanged()
+{
+    if (!document)
+        return;
+    const bool hasMask = !isEmptyRect(document->mask->bounds);
+    const bool hasDonor = !isEmptyRect(document->donor->bounds);
+    clearSelectionAct->setEnabled(false);
+    patchfillAct->setEnabled(false);
+    saveMaskAct->setEnabled(hasMask);
+    clearDonorAct->setEnabled(hasDonor);
+    if (hasMask && hasDonor)
+        patchfillAct->setEnabled(true);
+    if (hasMask || hasDonor)
+        clearSelectionAct->setEnabled(true);
+}
+
+void MainWindow::zoomFactorChanged(float zoomFactor)
+{
+    zoomLabel->setText(QString("%1%").arg(int(zoomFactor * 100)));
+    normalViewAct->setEnabled(zoomFactor != 1.0f);
+    zoomInAct->setEnabled(zoomFactor < 16);
+    zoomOutAct->setEnabled(zoomFactor > 0.0625f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tools and modes
+
+void MainWindow::setMarker()
+{
+    markerToolBar->show();
+    markerAct->setChecked(true);
+    view->setCurrentTool(markerTool);
+}
+
+void MainWindow::setEraser()
+{
+    markerTool->color = EraserColor;
+    if (document)
+        view->setCursor(markerTool->cursor());
+    view->setCurrentTool(markerTool);
+}
+
+void MainWindow::setLasso()
+{
+    view->setCurrentTool(lassoTool);
+}
+
+void MainWindow::setPolygon()
+{
+    view->setCurrentTool(polygonalLassoTool);
+}
+
+void MainWindow::setMagicWand()
+{
+    view->setCurrentTool(magicWandTool);
+}
+
+void MainWindow::setLine()
+{
+    if (!document)
+        return;
+    view->setCurrentLayer(document->guideLayer);
+    document->donor->setVisible(false);
+    document->guideLayer->setVisible(true);
+    view->setCurrentTool(lineTool);
+}
+
+void MainWindow::setMove()
+{
+    view->switchToMoveTool();
+}
+
+void MainWindow::setMaskMode()
+{
+    maskAct->setChecked(true);
+    if (!document)
+        return;
+    document->donor->setVisible(false);
+    document->guideLayer->setVisible(false);
+    view->setCurrentLayer(document->mask);
+    updateToolColor();
+}
+
+void MainWindow::setDonorMode()
+{
+    if (!document)
+        return;
+    document->guideLayer->setVisible(false);
+    document->donor->setVisible(true);
+    view->setCurrentLayer(document->donor);
+    updateToolColor();
+}
+
+void MainWindow::updateToolColor()
+{
+    QRgb color = MaskColor;
+    if (eraserAct->isChecked())
+        color = EraserColor;
+    else if (donorAct->isChecked())
+        color = DonorColor;
+    if (LayerTool* tool = view->currentTool) {
+        tool->color = color;
+        view->setCurrentTool(tool);
+    }
+}
+
+void MainWindow::toolChanged()
+{
+    modeToolBar->setVisible(!guideLinesAct->isChecked() && !moveAct->isChecked());
+    if (!guideLinesAct->isChecked()) {
+        if (donorAct->isChecked())
+            setDonorMode();
+        else
+            setMaskMode();
+    }
+    markerToolBar->hide();
+    magicWandToolBar->hide();
+    if (view->currentTool == markerTool)
+        markerToolBar->show();
+    else if (view->currentTool == magicWandTool)
+        magicWandToolBar->show();
+}
+
+void MainWindow::setMarkerSize(int value)
+{
+    markerTool->markerSize = value;
+    if (document)
+        view->setCursor(markerTool->cursor());
+    QSettings().setValue("Settings/MarkerSize", value);
+}
+
+void MainWindow::setTolerance(int tolerance)
+{
+    magicWandTool->tolerance = tolerance;
+    QSettings().setValue("Settings/MagicWandTolerance", tolerance);
+}
+
+void MainWindow::increaseMarkerSize()
+{
+    if (view->currentTool == markerTool)
+        markerSizeBox->slider->setValue(markerSizeBox->slider->value() + 10);
+}
+
+void MainWindow::decreaseMarkerSize()
+{
+    if (view->currentTool == markerTool)
+        markerSizeBox->slider->setValue(markerSizeBox->slider->value() - 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clearing
+
+void MainWindow::clearMask()
+{
+    if (document && !isEmptyRect(document->mask->bounds))
+        document->undoStack.push(new ScribbleClearCommand(document->mask));
+}
+
+void MainWindow::clearDonor()
+{
+    if (document && !isEmptyRect(document->donor->bounds))
+        document->undoStack.push(new ScribbleClearCommand(document->donor));
+}
+
+void MainWindow::clearLines()
+{
+    if (document && !document->guideLayer->lines.isEmpty())
+        document->undoStack.push(new LineChangeCommand(document->guideLayer,
+                                                       document->guideLayer->lines, {}));
+}
+
+void MainWindow::clearAll()
+{
+    if (!document)
+        return;
+    document->undoStack.beginMacro(QString());
+    clearMask();
+    clearDonor();
+    clearLines();
+    document->undoStack.endMacro();
+}
+
+// ---------------------------------------------------------------------------------------------
+// View Original and other small commands
+
+void MainWindow::viewOriginal()
+{
+    hideOriginal();
+    if (!document)
+        return;
+    QImage* picture = loadPicture(windowFilePath());
+    if (!picture)
+        return;
+    originalLayer = new ImageLayer(picture);
+    view->addLayer(originalLayer);
+    view->update();
+}
+
+void MainWindow::hideOriginal()
+{
+    if (!originalLayer)
+        return;
+    view->removeLayer(originalLayer);
+    delete originalLayer;
+    originalLayer = nullptr;
+    view->update();
+}
+
+void MainWindow::undo()
+{
+    // A Shift-press must not join a stroke that may just have been undone.
+    markerTool->lastPoint = QPoint();
+}
+
+void MainWindow::about()
+{
+    AboutDlg dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::welcome()
+{
+    WelcomeDlg dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::settings()
+{
+    SettingsDlg dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::help()
+{
+    QDesktopServices::openUrl(QUrl(VendorLinks::Tutorials));
+}
+
+void MainWindow::facebook()
+{
+    QDesktopServices::openUrl(QUrl(VendorLinks::Facebook));
+}
+
+void MainWindow::twitter()
+{
+    QDesktopServices::openUrl(QUrl(VendorLinks::Twitter));
+}
+
+void MainWindow::patchfillError(const QString& message)
+{
+    MessageDlg dialog(this);
+    // Messages carry file names, which must never be read as markup.
+    dialog.label->setTextFormat(Qt::PlainText);
+    dialog.label->setText(message);
+    dialog.buttonBox->addButton("OK", QDialogButtonBox::AcceptRole);
+    dialog.exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fill. These slots are wired to the Patchfill action and the progress dialog but do not
+// run a fill yet: the worker thread, the progress display and the undo step of the result are
+// still to be written here.
+
+void MainWindow::patchfill()
+{
+    // Not yet implemented: start the fill worker on `document`.
+}
+
+void MainWindow::patchfillStarted()
+{
+    // Not yet implemented: start progressTimer and run progressDialog.
+}
+
+void MainWindow::patchfillFinished(QImage* result)
+{
+    // Not yet implemented: push the result as one undo step. Until then the result is dropped.
+    delete result;
+}
+
+void MainWindow::patchfillProgress()
+{
+    // Not yet implemented: show fillProgress in progressDialog.
+}
+
+void MainWindow::cancel()
+{
+    cancelRequested = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    writeSettings();
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    const QString fileName = urls.first().toLocalFile();
+    if (!fileName.isEmpty())
+        loadFile(fileName);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!firstShow)
+        return;
+    firstShow = false;
+    // The window reaches its final size only after it has been shown: fit the picture again.
+    QTimer::singleShot(500, view, &MainView::zoomToFit);
+    if (WelcomeDlg::showOnStartup())
+        QTimer::singleShot(500, this, &MainWindow::welcome);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document commands: open, save, close
+
+QString MainWindow::askOpenFileName(const QString& caption, const QString& folder,
+                                    const QString& filter)
+{
+    return QFileDialog::getOpenFileName(this, caption, folder, filter);
+}
+
+QString MainWindow::askSaveFileName(const QString& caption, const QString& suggestedName,
+                                    const QString& filter, QString* selectedFilter)
+{
+    return QFileDialog::getSaveFileName(this, caption, suggestedName, filter, selectedFilter);
+}
+
+void MainWindow::open()
+{
+    const QString fileName = askOpenFileName(tr("Open Image"), defaultFolder(),
+                                             "*.jpg *.jpeg *.bmp *.png *.tif *.tiff");
+    if (!fileName.isEmpty())
+        loadFile(fileName);
+}
+
+QString MainWindow::defaultFolder()
+{
+    const QString pictures =
+            QStandardPaths::standardLocations(QStandardPaths::PicturesLocation).value(0);
+    const QString stored = QSettings().value("Settings/Folder", pictures).toString();
+    return !stored.isEmpty() && QDir(stored).exists() ? stored : pictures;
+}
+
+void MainWindow::loadFile(const QString& fileName)
+{
+    if (!closeImage())
+        return;
+    QImage* picture = loadPicture(fileName);
+    if (!picture) {
+        patchfillError(tr("Cannot read file %1.").arg(fileName));
+        return;
+    }
+    readPictureMetadata(fileName, *exifData);
+    setCurrentFile(fileName);
+    setImage(picture);
+}
+
+void MainWindow::setImage(QImage* image)
+{
+    if (!image)
+        return;
+    imageFormat = image->format();
+    if (imageFormat != QImage::Format_RGB32 && imageFormat != QImage::Format_ARGB32) {
+        auto* converted = new QImage(image->convertToFormat(QImage::Format_RGB32));
+        delete image;
+        image = converted;
+    }
+    if (document) {
+        hideOriginal();
+        view->setDocument(nullptr);
+        delete document;
+    }
+    document = new Document(image);
+
+    connect(undoAct, &QAction::triggered, &document->undoStack, &QUndoStack::undo);
+    connect(&document->undoStack, &QUndoStack::canUndoChanged, undoAct, &QAction::setEnabled);
+    connect(redoAct, &QAction::triggered, &document->undoStack, &QUndoStack::redo);
+    connect(&document->undoStack, &QUndoStack::canRedoChanged, redoAct, &QAction::setEnabled);
+
+    view->setDocument(document);
+    updateActions();
+    view->zoomToFit();
+    setMarker();
+    setMaskMode();
+
+    statusBar()->showMessage(tr("File loaded")
+                                     + QString(" %1x%2").arg(image->width()).arg(image->height()),
+                             2000);
+    connect(document->mask, &Layer::changed, this, &MainWindow::maskOrDonorChanged);
+    connect(document->donor, &Layer::changed, this, &MainWindow::maskOrDonorChanged);
+}
+
+bool MainWindow::writePicture(const QString& fileName)
+{
+    if (!document)
+        return false;
+    if (!savePicture(*document->imageLayer->image, imageFormat, fileName,
+                     QualityDlg::defaultQuality(), *exifData)) {
+        patchfillError(tr("Cannot write file %1.").arg(fileName));
+        return false;
+    }
+    setCurrentFile(fileName);
+    statusBar()->showMessage(tr("File saved"), 2000);
+    return true;
+}
+
+bool MainWindow::save()
+{
+    // A pasted picture has no file yet: ask for one.
+    if (windowFilePath().isEmpty())
+        return saveAs();
+    return writePicture(windowFilePath());
+}
+
+int MainWindow::storedFormatIndex()
+{
+    const int index = QSettings().value("Settings/Format", 0).toInt();
+    return index >= 0 && index < saveFileTypes().size() ? index : 0;
+}
+
+QString MainWindow::suggestedBaseName() const
+{
+    if (windowFilePath().isEmpty())
+        return defaultFolder() + "/";
+    const QFileInfo current(windowFilePath());
+    return current.path() + "/" + current.completeBaseName();
+}
+
+bool MainWindow::saveAs()
+{
+    if (!document)
+        return false;
+    const QStringList& types = saveFileTypes();
+    QString selectedType = types.at(storedFormatIndex());
+    const QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName(),
+                                             types.join(";;"), &selectedType);
+    if (fileName.isEmpty())
+        return false;
+
+    const int typeIndex = types.indexOf(selectedType);
+    if (typeIndex >= 0)
+        QSettings().setValue("Settings/Format", typeIndex);
+    if (typeIndex == 0) {
+        QualityDlg dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    // The name's suffix, not the chosen type, decides the file's format.
+    return writePicture(fileName);
+}
+
+bool MainWindow::closeImage()
+{
+    if (!maybeSave())
+        return false;
+    hideOriginal();
+    view->setDocument(nullptr);
+    delete document;
+    document = nullptr;
+    exifData->clear();
+    setCurrentFile(QString());
+    updateActions();
+    return true;
+}
+
+bool MainWindow::maybeSave()
+{
+    if (!isWindowModified())
+        return true;
+    MessageDlg dialog(this);
+    dialog.label->setText(tr("The image has been modified.\nDo you want to save your changes?"));
+    dialog.buttonBox->addButton(tr("Yes"), QDialogButtonBox::YesRole);
+    dialog.buttonBox->addButton(tr("No"), QDialogButtonBox::NoRole);
+    dialog.buttonBox->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    // Esc and the close box end the prompt without a button: that cancels, like Cancel, so
+    // that unsaved work is only thrown away on an explicit No.
+    switch (dialog.exec()) {
+    case QDialogButtonBox::YesRole:
+        return saveAs();
+    case QDialogButtonBox::NoRole:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recent files
+
+QStringList MainWindow::recentFiles()
+{
+    // Only File1 to File5 belong to the list; other keys in the group are ignored.
+    QSettings settings;
+    settings.beginGroup("RecentFileList");
+    QStringList files;
+    for (int i = 1; i <= MaxRecentFiles; ++i) {
+        const QString file = settings.value(QString("File%1").arg(i)).toString();
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    settings.endGroup();
+    return files;
+}
+
+void MainWindow::setCurrentFile(const QString& fileName)
+{
+    setWindowModified(false);
+    if (fileName.isEmpty()) {
+        setWindowFilePath(QString());
+        return;
+    }
+    const QFileInfo info(fileName);
+    setWindowFilePath(info.canonicalFilePath());
+    QSettings().setValue("Settings/Folder", info.absolutePath());
+
+    QStringList files = recentFiles();
+    files.removeAll(fileName);
+    files.prepend(fileName);
+    while (files.size() > MaxRecentFiles)
+        files.removeLast();
+    QSettings settings;
+    settings.beginGroup("RecentFileList");
+    for (int i = 0; i < MaxRecentFiles; ++i)
+        settings.remove(QString("File%1").arg(i + 1));
+    for (int i = 0; i < files.size(); ++i)
+        settings.setValue(QString("File%1").arg(i + 1), files.at(i));
+    settings.endGroup();
+
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<MainWindow*>(widget))
+            window->updateRecentFileActions();
+    }
+}
+
+void MainWindow::updateRecentFileActions()
+{
+    const QStringList files = recentFiles();
+    const int count = qMin(files.size(), int(MaxRecentFiles));
+    for (int i = 0; i < count; ++i) {
+        recentFileActs[i]->setText(QString("%1 %2").arg(i + 1).arg(strippedName(files.at(i))));
+        recentFileActs[i]->setData(files.at(i));
+        recentFileActs[i]->setVisible(true);
+    }
+    for (int i = count; i < MaxRecentFiles; ++i)
+        recentFileActs[i]->setVisible(false);
+    clearRecentAct->setEnabled(count > 0);
+}
+
+QString MainWindow::strippedName(const QString& fullFileName)
+{
+    return QFileInfo(fullFileName).fileName();
+}
+
+void MainWindow::openRecentFile()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        loadFile(action->data().toString());
+}
+
+void MainWindow::clearRecentFilesList()
+{
+    QSettings().remove("RecentFileList");
+    updateRecentFileActions();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+void MainWindow::copyToClipboard()
+{
+    if (document && document->imageLayer->image)
+        QApplication::clipboard()->setImage(*document->imageLayer->image, QClipboard::Clipboard);
+}
+
+void MainWindow::openFromClipboard()
+{
+    if (!closeImage())
+        return;
+    const QImage image = QApplication::clipboard()->image(QClipboard::Clipboard);
+    if (image.isNull()) {
+        patchfillError(tr("Cannot read image from clipboard."));
+        return;
+    }
+    setImage(new QImage(image));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mask files
+
+void MainWindow::saveMask()
+{
+    if (!document)
+        return;
+    QString selectedType = MaskFileType;
+    QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName() + "-mask",
+                                       MaskFileType, &selectedType);
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += ".png";
+    // Written under a fresh name and moved over the target only when complete, so that a
+    // failed write never leaves an earlier mask file truncated.
+    QSaveFile file(fileName);
+    const bool saved = file.open(QIODevice::WriteOnly)
+                       && document->mask->image->save(&file, "PNG") && file.commit();
+    if (!saved)
+        patchfillError(tr("Cannot write file %1.").arg(fileName));
+}
+
+void MainWindow::loadMask()
+{
+    if (!document)
+        return;
+    const QString fileName = askOpenFileName(
+            tr("Open Mask"), QFileInfo(windowFilePath()).canonicalPath(), MaskFileType);
+    if (fileName.isEmpty())
+        return;
+    QImage maskFile(fileName);
+    if (maskFile.isNull()) {
+        patchfillError(tr("Cannot read file %1.").arg(fileName));
+        return;
+    }
+    if (maskFile.size() != document->imageLayer->image->size()) {
+        patchfillError(tr("Mask size not equal image size."));
+        return;
+    }
+    // The mask colour is looked for as a 32-bit value: palette, grey and 64-bit files are
+    // brought to that form first.
+    if (maskFile.format() != QImage::Format_ARGB32 && maskFile.format() != QImage::Format_RGB32)
+        maskFile = maskFile.convertToFormat(QImage::Format_ARGB32);
+    const QRect marked = colorBounds(maskFile, maskFile.rect(), MaskColor);
+    if (isEmptyRect(marked)) {
+        patchfillError(tr("Empty mask"));
+        return;
+    }
+    auto* action = new ScribbleImageAction(maskFile.copy(marked), marked);
+    clearAll();
+    document->undoStack.push(new ScribbleChangeCommand(document->mask, action));
 }

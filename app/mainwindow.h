@@ -1,13 +1,41 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <atomic>
+#include <memory>
+
 #include <QImage>
 #include <QMainWindow>
+#include <QTimer>
+
+#include "fillprogress.h"
 
 class Document;
+class ImageLayer;
+class LassoTool;
+class LineTool;
+class MagicWandTool;
 class MainView;
+class MarkerTool;
+class PolygonalLassoTool;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QProgressDialog;
+class QToolBar;
+class QToolButton;
+class SliderSpinBox;
 
-// The program's only window: the canvas and, while a picture is open, its document.
+namespace Exiv2 {
+class ExifData;
+}
+
+// The program's only window: the canvas, the editing tools, every command with its menu entry,
+// tool bar button and shortcut, and, while a picture is open, its document.
+//
+// Commands that bring pictures and masks in and out report their errors through
+// patchfillError(); they return false (or do nothing) when the user cancels a dialog.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -16,23 +44,182 @@ public:
     // Builds the window without showing it and restores the stored geometry. The window deletes
     // itself when it closes.
     MainWindow();
+    // Raises the fill's cancel flag before anything else is torn down.
     ~MainWindow() override;
 
-    // Opens the picture file `fileName`, replacing the open one; shows an error when it cannot be
-    // read.
+    // Opens the picture file `fileName`, replacing the open one after the save prompt; shows an
+    // error (and leaves the window without a picture) when it cannot be read.
     void loadFile(const QString& fileName);
+
+public slots:
+    void open();
+    bool save();
+    bool saveAs();
+    bool closeImage();
+    void patchfill();
+    void about();
+    void facebook();
+    void twitter();
+    void help();
+    void welcome();
+    void settings();
+    void viewOriginal();
+    void hideOriginal();
+    void zoomFactorChanged(float zoomFactor);
+    void saveMask();
+    void loadMask();
+    void copyToClipboard();
+    void openFromClipboard();
+    void openRecentFile();
+    void increaseMarkerSize();
+    void decreaseMarkerSize();
+    void clearRecentFilesList();
+    void patchfillStarted();
+    void patchfillFinished(QImage* result);
+    void patchfillProgress();
+    void cancel();
+    void setMarker();
+    void setLine();
+    void setMagicWand();
+    void setLasso();
+    void setPolygon();
+    void setEraser();
+    void setMaskMode();
+    void setDonorMode();
+    void toolChanged();
+    void setMarkerSize(int value);
+    void setTolerance(int tolerance);
+    void maskOrDonorChanged();
+    void clearAll();
+    void clearMask();
+    void clearLines();
+    void clearDonor();
+    // The program's error box: `message` as plain text and one "OK" button, run modally.
+    void patchfillError(const QString& message);
+    void setMove();
+    void undo();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    // The platform's file dialogs, with this window as parent. Return an empty name when the
+    // user cancels; askSaveFileName updates `selectedFilter` to the file type the user chose.
+    virtual QString askOpenFileName(const QString& caption, const QString& folder,
+                                    const QString& filter);
+    virtual QString askSaveFileName(const QString& caption, const QString& suggestedName,
+                                    const QString& filter, QString* selectedFilter);
 
 private:
+    void createActions();
     void readSettings();
     void writeSettings();
-    void setImage(QImage* image);
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    void updateActions();
+    void updateToolColor();
+    static int storedMarkerSize();
+    static int storedTolerance();
 
+    // Asks to save a modified picture. False when the user cancels or the save fails.
+    bool maybeSave();
+    // Makes `image` (taken over) the open picture; nothing for null.
+    void setImage(QImage* image);
+    void setCurrentFile(const QString& fileName);
+    void updateRecentFileActions();
+    // Writes the picture to `fileName` and makes it the current file; shows the error otherwise.
+    bool writePicture(const QString& fileName);
+    // The folder and base name of the current file, to suggest in a save dialog; a name in the
+    // default folder for a picture that has no file.
+    QString suggestedBaseName() const;
+    static QString defaultFolder();
+    static int storedFormatIndex();
+    static QString strippedName(const QString& fullFileName);
+    static QStringList recentFiles();
+
+    bool firstShow = true;
+    QProgressDialog* progressDialog = nullptr;
+    MarkerTool* markerTool = nullptr;
+    LineTool* lineTool = nullptr;
+    MagicWandTool* magicWandTool = nullptr;
+    LassoTool* lassoTool = nullptr;
+    PolygonalLassoTool* polygonalLassoTool = nullptr;
+    SliderSpinBox* markerSizeBox = nullptr;
+    SliderSpinBox* toleranceBox = nullptr;
     MainView* view = nullptr;
     Document* document = nullptr;
+    ImageLayer* originalLayer = nullptr;
     QImage::Format imageFormat = QImage::Format_Invalid;
+    // Metadata of the opened file; held through a pointer so that Exiv2 stays out of this header.
+    std::unique_ptr<Exiv2::ExifData> exifData;
+    QLabel* zoomLabel = nullptr;
+    QTimer progressTimer;
+    FillProgress fillProgress;
+    std::atomic<bool> cancelRequested{false};
+
+    QMenu* fileMenu = nullptr;
+    QMenu* recentFilesMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+
+    QToolBar* fileToolBar = nullptr;
+    QToolBar* editToolBar = nullptr;
+    QToolBar* viewToolBar = nullptr;
+    QToolBar* helpToolBar = nullptr;
+    QToolBar* patchfillToolBar = nullptr;
+    QToolBar* modeToolBar = nullptr;
+    QToolBar* toolsToolBar = nullptr;
+    QToolBar* markerToolBar = nullptr;
+    QToolBar* magicWandToolBar = nullptr;
+
+    QActionGroup* toolGroup = nullptr;
+    QActionGroup* modeGroup = nullptr;
+
+    QAction* openAct = nullptr;
+    QAction* saveAct = nullptr;
+    QAction* saveAsAct = nullptr;
+    QAction* closeAct = nullptr;
+    QAction* exitAct = nullptr;
+    QAction* undoAct = nullptr;
+    QAction* redoAct = nullptr;
+    QAction* copyAct = nullptr;
+    QAction* pasteAct = nullptr;
+    QAction* zoomInAct = nullptr;
+    QAction* zoomOutAct = nullptr;
+    QAction* normalViewAct = nullptr;
+    QAction* zoomToFitAct = nullptr;
+    QAction* patchfillAct = nullptr;
+    QAction* clearSelectionAct = nullptr;
+    QAction* clearDonorAct = nullptr;
+    QAction* aboutAct = nullptr;
+    QAction* shareAct = nullptr;
+    QAction* twitterAct = nullptr;
+    QAction* helpAct = nullptr;
+    QAction* welcomeAct = nullptr;
+    QAction* markerAct = nullptr;
+    QAction* guideLinesAct = nullptr;
+    QAction* magicWandAct = nullptr;
+    QAction* lassoAct = nullptr;
+    QAction* polygonalLassoAct = nullptr;
+    QAction* preferencesAct = nullptr;
+    QAction* clearLinesAct = nullptr;
+    QAction* maskAct = nullptr;
+    QAction* donorAct = nullptr;
+    QAction* saveMaskAct = nullptr;
+    QAction* loadMaskAct = nullptr;
+    QToolButton* viewOriginalButton = nullptr;
+    QAction* eraserAct = nullptr;
+    QAction* moveAct = nullptr;
+    enum { MaxRecentFiles = 5 };
+    QAction* recentFileActs[MaxRecentFiles] = {};
+    QAction* clearRecentAct = nullptr;
+
+    friend class tst_MainWindow;
+    friend class tst_DocumentCommands;
 };
 
 #endif

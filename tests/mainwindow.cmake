@@ -1,0 +1,2 @@
+add_qt_test(tst_mainwindow shell)
+add_qt_test(tst_documentcommands shell)

@@ -1,0 +1,622 @@
+#include <QAction>
+#include <QClipboard>
+#include <QImageReader>
+#include <QSettings>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "document.h"
+#include "donor.h"
+#include "guidelayer.h"
+#include "imagelayer.h"
+#include "lassoaction.h"
+#include "linechangecommand.h"
+#include "mainwindow.h"
+#include "qualitydlg.h"
+#include "scribble.h"
+#include "scribblechangecommand.h"
+#include "sliderspinbox.h"
+#include "startup.h"
+#include "testsettings.h"
+#include "windowtesting.h"
+
+namespace {
+
+const QString JpegType = "JPEG (*.jpg *.jpeg)";
+const QString BmpType = "BMP (*.bmp)";
+const QString PngType = "PNG (*.png)";
+const QString TiffType = "TIFF(*.tif *.tiff)";
+
+// A picture whose pixels differ, so that a lost or shifted pixel shows.
+QImage pattern(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x + y) % 256));
+    return picture;
+}
+
+QByteArray formatOf(const QString& fileName)
+{
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    return reader.format();
+}
+
+} // namespace
+
+class tst_DocumentCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openRecordsTheFile();
+    void unreadableFileClosesTheOpenPicture();
+    void savePrompt_data();
+    void savePrompt();
+    void unmodifiedPictureClosesWithoutPrompt();
+    void saveAsFileTypes_data();
+    void saveAsFileTypes();
+    void saveAsPreselectsTheStoredType_data();
+    void saveAsPreselectsTheStoredType();
+    void saveWritesTheCurrentFile();
+    void saveOfAPastedPictureAsksForAName();
+    void failedSaveKeepsTheModifiedPicture();
+    void recentFilesKeepFiveDistinctNames();
+    void recentFilesIgnoreForeignKeys();
+    void clearListEmptiesTheMenu();
+    void clipboardRoundTrip();
+    void clipboardWithoutPicture();
+    void maskRoundTrip();
+    void maskFileNames_data();
+    void maskFileNames();
+    void maskErrors_data();
+    void maskErrors();
+    void paletteMaskIsAccepted();
+    void fileNamesAreShownAsPlainText();
+
+private:
+    QString writePicture(const QString& name, const QImage& picture);
+    void openFile(const QString& fileName);
+    void markMask(const QRect& r);
+    QStringList recentMenu() const;
+
+    ScriptedWindow* window = nullptr;
+    QTemporaryDir dir;
+};
+
+void tst_DocumentCommands::initTestCase()
+{
+    isolateSettings();
+    initResources();
+}
+
+void tst_DocumentCommands::init()
+{
+    QSettings settings;
+    settings.clear();
+    settings.setValue("Settings/ShowFirstStartScreen", false);
+    window = new ScriptedWindow;
+}
+
+void tst_DocumentCommands::cleanup()
+{
+    window->setWindowModified(false);
+    delete window;
+    window = nullptr;
+}
+
+QString tst_DocumentCommands::writePicture(const QString& name, const QImage& picture)
+{
+    const QString fileName = dir.filePath(name);
+    if (!picture.save(fileName))
+        qFatal("cannot write the test picture %s", qPrintable(fileName));
+    return fileName;
+}
+
+void tst_DocumentCommands::openFile(const QString& fileName)
+{
+    window->loadFile(fileName);
+    QVERIFY2(window->document, qPrintable(fileName));
+}
+
+void tst_DocumentCommands::markMask(const QRect& r)
+{
+    Document* doc = window->document;
+    doc->undoStack.push(new ScribbleChangeCommand(doc->mask, new LassoAction(MaskColor, QPolygon(r))));
+}
+
+QStringList tst_DocumentCommands::recentMenu() const
+{
+    QStringList texts;
+    for (QAction* action : window->recentFileActs) {
+        if (action->isVisible())
+            texts.append(action->text());
+    }
+    return texts;
+}
+
+void tst_DocumentCommands::openRecordsTheFile()
+{
+    const QString name = writePicture("beach.png", pattern(12, 9));
+    window->answers.enqueue({name, QString()});
+    window->open();
+
+    QCOMPARE(window->questions.size(), 1);
+    QCOMPARE(window->questions[0].caption, QString("Open Image"));
+    QCOMPARE(window->questions[0].filter, QString("*.jpg *.jpeg *.bmp *.png *.tif *.tiff"));
+    QVERIFY(window->document);
+    QCOMPARE(*window->document->imageLayer->image, pattern(12, 9));
+    QCOMPARE(window->windowFilePath(), QFileInfo(name).canonicalFilePath());
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(QSettings().value("Settings/Folder").toString(), QFileInfo(name).absolutePath());
+    QCOMPARE(window->statusBar()->currentMessage(), QString("File loaded 12x9"));
+    QCOMPARE(recentMenu(), QStringList{"1 beach.png"});
+
+    // The next Open starts in the stored folder; a cancelled dialog changes nothing.
+    window->open();
+    QCOMPARE(window->questions[1].suggestion, QFileInfo(name).absolutePath());
+    QCOMPARE(window->windowFilePath(), QFileInfo(name).canonicalFilePath());
+    QVERIFY(window->document);
+}
+
+void tst_DocumentCommands::unreadableFileClosesTheOpenPicture()
+{
+    openFile(writePicture("beach.png", pattern(4, 4)));
+    const QString missing = dir.filePath("gone.jpg");
+    MessageAnswer ok;
+    window->loadFile(missing);
+
+    QCOMPARE(ok.text, QString("Cannot read file %1.").arg(missing));
+    QCOMPARE(ok.buttons, QStringList{"OK"});
+    QVERIFY(!window->document);
+    QVERIFY(window->windowFilePath().isEmpty());
+    QVERIFY(!window->saveAct->isEnabled());
+}
+
+void tst_DocumentCommands::savePrompt_data()
+{
+    QTest::addColumn<int>("answer"); // a button role; InvalidRole dismisses the prompt
+    QTest::addColumn<QString>("saveAsName"); // empty: the Save As dialog is cancelled
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("yes, saved") << int(QDialogButtonBox::YesRole) << "saved.png" << true << true;
+    QTest::newRow("yes, save as cancelled") << int(QDialogButtonBox::YesRole) << QString()
+                                            << false << false;
+    QTest::newRow("no") << int(QDialogButtonBox::NoRole) << QString() << true << false;
+    QTest::newRow("cancel") << int(QDialogButtonBox::RejectRole) << QString() << false << false;
+    QTest::newRow("dismissed") << int(QDialogButtonBox::InvalidRole) << QString() << false
+                               << false;
+}
+
+void tst_DocumentCommands::savePrompt()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, saveAsName);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+    QSettings().setValue("Settings/Format", 2); // PNG: no quality dialog
+    openFile(writePicture("beach.png", pattern(6, 5)));
+    window->setWindowModified(true); // as a fill leaves it
+    const QString target = dir.filePath(saveAsName.isEmpty() ? "unused.png" : saveAsName);
+    QFile::remove(target);
+    if (!saveAsName.isEmpty())
+        window->answers.enqueue({target, QString()});
+
+    MessageAnswer prompt(static_cast<QDialogButtonBox::ButtonRole>(answer));
+    QCOMPARE(window->closeImage(), closed);
+    QCOMPARE(prompt.opened, 1);
+    QCOMPARE(prompt.text, QString("The image has been modified.\nDo you want to save your changes?"));
+    prompt.buttons.sort(); // the box orders its buttons by role, as the platform prefers
+    QCOMPARE(prompt.buttons, (QStringList{"Cancel", "No", "Yes"}));
+    QCOMPARE(window->document == nullptr, closed);
+    QCOMPARE(QFile::exists(target), written);
+    // Yes always asks for a name, even though the picture has a file.
+    if (answer == QDialogButtonBox::YesRole)
+        QCOMPARE(window->questions.last().caption, QString("Save As"));
+    if (!closed)
+        QVERIFY(window->isWindowModified());
+}
+
+void tst_DocumentCommands::unmodifiedPictureClosesWithoutPrompt()
+{
+    openFile(writePicture("beach.png", pattern(6, 5)));
+    markMask(QRect(1, 1, 3, 3)); // marks alone do not make the picture modified
+    MessageAnswer prompt;
+    QVERIFY(window->closeImage());
+    QCOMPARE(prompt.opened, 0);
+    QVERIFY(!window->document);
+}
+
+void tst_DocumentCommands::saveAsFileTypes_data()
+{
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("quality"); // answer to the quality dialog; 0 cancels it, -1: none
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("storedFormat");
+
+    QTest::newRow("JPEG at quality 60") << JpegType << "out.jpg" << 60 << true
+                                        << QByteArray("jpeg") << 0;
+    QTest::newRow("JPEG, quality cancelled") << JpegType << "out.jpg" << 0 << false
+                                             << QByteArray() << 0;
+    QTest::newRow("BMP type, .jpg name") << BmpType << "out.jpg" << -1 << true
+                                         << QByteArray("jpeg") << 1;
+    QTest::newRow("PNG") << PngType << "out.png" << -1 << true << QByteArray("png") << 2;
+    QTest::newRow("TIFF") << TiffType << "out.tif" << -1 << true << QByteArray("tiff") << 3;
+}
+
+void tst_DocumentCommands::saveAsFileTypes()
+{
+    QFETCH(QString, fileType);
+    QFETCH(QString, name);
+    QFETCH(int, quality);
+    QFETCH(bool, saved);
+    QFETCH(QByteArray, format);
+    openFile(writePicture("beach.png", pattern(16, 12)));
+    const QString target = dir.filePath(name);
+    QFile::remove(target);
+    window->answers.enqueue({target, fileType});
+
+    DialogAnswer<QualityDlg> qualityAnswer([quality](QualityDlg* dialog) {
+        if (quality > 0) {
+            dialog->qualityBox->slider->setValue(quality);
+            dialog->accepted();
+        } else {
+            dialog->reject();
+        }
+    });
+    QCOMPARE(window->saveAs(), saved);
+
+    QCOMPARE(qualityAnswer.opened, quality >= 0 ? 1 : 0);
+    QTEST(QSettings().value("Settings/Format").toInt(), "storedFormat");
+    QCOMPARE(QFile::exists(target), saved);
+    if (!saved) {
+        QCOMPARE(window->windowFilePath(), QFileInfo(dir.filePath("beach.png")).canonicalFilePath());
+        return;
+    }
+    QCOMPARE(formatOf(target), format);
+    QCOMPARE(window->windowFilePath(), QFileInfo(target).canonicalFilePath());
+    QCOMPARE(window->statusBar()->currentMessage(), QString("File saved"));
+    if (quality > 0)
+        QCOMPARE(QualityDlg::defaultQuality(), quality);
+
+    const ScriptedWindow::Question& asked = window->questions.last();
+    QCOMPARE(asked.caption, QString("Save As"));
+    QCOMPARE(asked.suggestion, QFileInfo(dir.filePath("beach.png")).canonicalPath() + "/beach");
+    QCOMPARE(asked.filter, (QStringList{JpegType, BmpType, PngType, TiffType}.join(";;")));
+    if (format != "jpeg")
+        QCOMPARE(QImage(target).convertToFormat(QImage::Format_RGB32), pattern(16, 12));
+}
+
+void tst_DocumentCommands::saveAsPreselectsTheStoredType_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("preselected");
+
+    QTest::newRow("nothing stored") << QVariant() << JpegType;
+    QTest::newRow("BMP") << QVariant(1) << BmpType;
+    QTest::newRow("TIFF") << QVariant(3) << TiffType;
+    QTest::newRow("beyond the list") << QVariant(4) << JpegType;
+    QTest::newRow("negative") << QVariant(-1) << JpegType;
+    QTest::newRow("not a number") << QVariant("png") << JpegType;
+}
+
+void tst_DocumentCommands::saveAsPreselectsTheStoredType()
+{
+    QFETCH(QVariant, stored);
+    if (stored.isValid())
+        QSettings().setValue("Settings/Format", stored);
+    openFile(writePicture("beach.png", pattern(4, 4)));
+    QVERIFY(!window->saveAs()); // no answer scripted: the dialog is cancelled
+    QTEST(window->questions.last().preselected, "preselected");
+}
+
+void tst_DocumentCommands::saveWritesTheCurrentFile()
+{
+    const QString name = writePicture("beach.png", pattern(8, 8));
+    openFile(name);
+    window->document->imageLayer->image->fill(Qt::magenta); // stands for a fill's result
+    window->setWindowModified(true);
+
+    DialogAnswer<QualityDlg> quality([](QualityDlg* dialog) { dialog->reject(); });
+    QVERIFY(window->save());
+    QCOMPARE(quality.opened, 0);
+    QVERIFY(window->questions.isEmpty());
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(QImage(name).pixel(5, 5), QColor(Qt::magenta).rgb());
+    QCOMPARE(window->statusBar()->currentMessage(), QString("File saved"));
+}
+
+void tst_DocumentCommands::saveOfAPastedPictureAsksForAName()
+{
+    QApplication::clipboard()->setImage(pattern(5, 4));
+    window->openFromClipboard();
+    QVERIFY(window->document);
+    QVERIFY(window->windowFilePath().isEmpty());
+
+    QSettings().setValue("Settings/Format", 2);
+    const QString target = dir.filePath("pasted.png");
+    window->answers.enqueue({target, QString()});
+    QVERIFY(window->save());
+    QCOMPARE(window->questions.size(), 1);
+    QCOMPARE(window->questions[0].caption, QString("Save As"));
+    QCOMPARE(QImage(target).convertToFormat(QImage::Format_RGB32), pattern(5, 4));
+    QCOMPARE(window->windowFilePath(), QFileInfo(target).canonicalFilePath());
+}
+
+void tst_DocumentCommands::failedSaveKeepsTheModifiedPicture()
+{
+    const QString name = writePicture("beach.png", pattern(8, 8));
+    openFile(name);
+    window->setWindowModified(true);
+    const QString target = dir.filePath("no-such-folder/out.png");
+    window->answers.enqueue({target, PngType});
+
+    MessageAnswer error;
+    QVERIFY(!window->saveAs());
+    QCOMPARE(error.text, QString("Cannot write file %1.").arg(target));
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(window->windowFilePath(), QFileInfo(name).canonicalFilePath());
+    QCOMPARE(recentMenu(), QStringList{"1 beach.png"});
+}
+
+void tst_DocumentCommands::recentFilesKeepFiveDistinctNames()
+{
+    QStringList names;
+    for (int i = 1; i <= 6; ++i)
+        names.append(writePicture(QString("p%1.png").arg(i), pattern(3, 3)));
+    for (int i = 0; i < 5; ++i)
+        window->loadFile(names[i]);
+    QCOMPARE(recentMenu(), (QStringList{"1 p5.png", "2 p4.png", "3 p3.png", "4 p2.png",
+                                        "5 p1.png"}));
+
+    // The sixth pushes the oldest out; reopening moves a file to the top without a duplicate.
+    window->loadFile(names[5]);
+    window->loadFile(names[3]);
+    QCOMPARE(recentMenu(), (QStringList{"1 p4.png", "2 p6.png", "3 p5.png", "4 p3.png",
+                                        "5 p2.png"}));
+    QCOMPARE(window->recentFileActs[1]->data().toString(), names[5]);
+
+    // Names are compared as they were given: another spelling of the same file is a new entry.
+    const QString otherSpelling = dir.path() + "/./p4.png";
+    window->loadFile(otherSpelling);
+    QCOMPARE(recentMenu().mid(0, 2), (QStringList{"1 p4.png", "2 p4.png"}));
+    QCOMPARE(window->recentFileActs[0]->data().toString(), otherSpelling);
+
+    // Choosing an entry opens it.
+    window->recentFileActs[2]->trigger();
+    QCOMPARE(window->windowFilePath(), QFileInfo(names[5]).canonicalFilePath());
+    QCOMPARE(window->recentFileActs[0]->data().toString(), names[5]);
+
+    // An entry whose file has gone closes the picture, reports and stays in the list.
+    QFile::remove(names[4]);
+    const int entry = recentMenu().indexOf("4 p5.png");
+    QVERIFY(entry >= 0);
+    MessageAnswer error;
+    window->recentFileActs[entry]->trigger();
+    QCOMPARE(error.text, QString("Cannot read file %1.").arg(names[4]));
+    QVERIFY(!window->document);
+    QVERIFY(recentMenu().contains("4 p5.png"));
+}
+
+void tst_DocumentCommands::recentFilesIgnoreForeignKeys()
+{
+    QSettings settings;
+    settings.setValue("RecentFileList/File1", "/photos/a.jpg");
+    settings.setValue("RecentFileList/File3", "/photos/c.jpg");
+    settings.setValue("RecentFileList/File9", "/photos/nine.jpg");
+    settings.setValue("RecentFileList/Other", "/photos/other.jpg");
+    settings.sync();
+    delete window;
+    window = new ScriptedWindow;
+    QCOMPARE(recentMenu(), (QStringList{"1 a.jpg", "2 c.jpg"}));
+
+    const QString name = writePicture("new.png", pattern(3, 3));
+    window->loadFile(name);
+    QCOMPARE(recentMenu(), (QStringList{"1 new.png", "2 a.jpg", "3 c.jpg"}));
+}
+
+void tst_DocumentCommands::clearListEmptiesTheMenu()
+{
+    QVERIFY(!window->clearRecentAct->isEnabled());
+    window->loadFile(writePicture("a.png", pattern(3, 3)));
+    window->loadFile(writePicture("b.png", pattern(3, 3)));
+    QVERIFY(window->clearRecentAct->isEnabled());
+
+    window->clearRecentAct->trigger();
+    QVERIFY(recentMenu().isEmpty());
+    QVERIFY(!window->clearRecentAct->isEnabled());
+    QVERIFY(QSettings().childGroups().indexOf("RecentFileList") < 0);
+
+    // Another window of the program follows the list as well.
+    ScriptedWindow other;
+    window->loadFile(dir.filePath("a.png"));
+    QCOMPARE(other.recentFileActs[0]->text(), QString("1 a.png"));
+    QVERIFY(other.clearRecentAct->isEnabled());
+}
+
+void tst_DocumentCommands::clipboardRoundTrip()
+{
+    QImage picture = pattern(9, 7).convertToFormat(QImage::Format_ARGB32);
+    picture.setPixel(2, 2, qRgba(10, 20, 30, 128));
+    openFile(writePicture("translucent.png", picture));
+    QCOMPARE(window->document->imageLayer->image->format(), QImage::Format_ARGB32);
+    window->copyToClipboard();
+
+    window->openFromClipboard();
+    QVERIFY(window->document);
+    QCOMPARE(window->document->imageLayer->image->convertToFormat(QImage::Format_ARGB32),
+             picture);
+    QVERIFY(window->windowFilePath().isEmpty());
+    QCOMPARE(window->statusBar()->currentMessage(), QString("File loaded 9x7"));
+}
+
+void tst_DocumentCommands::clipboardWithoutPicture()
+{
+    openFile(writePicture("beach.png", pattern(4, 4)));
+    QApplication::clipboard()->setText("not a picture");
+    MessageAnswer error;
+    window->openFromClipboard();
+    QCOMPARE(error.text, QString("Cannot read image from clipboard."));
+    QVERIFY(!window->document);
+}
+
+void tst_DocumentCommands::maskRoundTrip()
+{
+    openFile(writePicture("beach.png", pattern(40, 30)));
+    markMask(QRect(5, 6, 10, 8));
+    markMask(QRect(20, 2, 3, 20));
+    const QImage saved = *window->document->mask->image;
+    const QString maskName = dir.filePath("beach-mask.png");
+    QFile::remove(maskName);
+    window->answers.enqueue({dir.filePath("beach-mask"), QString()});
+    window->saveMask();
+
+    QCOMPARE(window->questions.last().caption, QString("Save As"));
+    QCOMPARE(window->questions.last().filter, PngType);
+    QCOMPARE(window->questions.last().suggestion,
+             QFileInfo(maskName).canonicalPath() + "/beach-mask");
+    QImage file(maskName);
+    QVERIFY(!file.isNull());
+    QCOMPARE(file.convertToFormat(QImage::Format_ARGB32), saved);
+
+    // Other marks first; loading replaces them all.
+    window->clearSelectionAct->trigger();
+    markMask(QRect(30, 20, 5, 5));
+    window->guideLinesAct->trigger();
+    window->document->undoStack.push(new LineChangeCommand(window->document->guideLayer, {},
+                                                           {QLine(0, 0, 39, 29)}));
+    const QImage before = *window->document->mask->image;
+    const int steps = window->document->undoStack.count();
+
+    window->answers.enqueue({maskName, QString()});
+    window->loadMask();
+    QCOMPARE(window->questions.last().caption, QString("Open Mask"));
+    QCOMPARE(window->questions.last().suggestion, QFileInfo(maskName).canonicalPath());
+    Document* doc = window->document;
+    QCOMPARE(*doc->mask->image, saved);
+    QCOMPARE(doc->mask->actions.size(), 1);
+    QVERIFY(doc->guideLayer->lines.isEmpty());
+    QCOMPARE(doc->undoStack.count(), steps + 2);
+
+    doc->undoStack.undo();
+    doc->undoStack.undo();
+    QCOMPARE(*doc->mask->image, before);
+    QCOMPARE(doc->guideLayer->lines.size(), 1);
+}
+
+void tst_DocumentCommands::maskFileNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("no suffix") << "beach-mask" << "beach-mask.png";
+    QTest::newRow("upper-case suffix") << "beach-mask.PNG" << "beach-mask.PNG";
+    QTest::newRow("other suffix") << "beach.mask" << "beach.mask";
+}
+
+void tst_DocumentCommands::maskFileNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    openFile(writePicture("beach.png", pattern(10, 10)));
+    markMask(QRect(2, 2, 4, 4));
+    QTemporaryDir target;
+    window->answers.enqueue({target.filePath(chosen), QString()});
+    window->saveMask();
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(formatOf(target.filePath(written)), QByteArray("png"));
+}
+
+void tst_DocumentCommands::maskErrors_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("message");
+
+    QImage transparent(20, 10, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    QImage wrongSize(21, 10, QImage::Format_ARGB32);
+    wrongSize.fill(QColor(MaskColor));
+    QImage nearlyRed(20, 10, QImage::Format_ARGB32);
+    nearlyRed.fill(qRgba(254, 0, 0, 255));
+
+    const QString missing = dir.filePath("missing-mask.png");
+    QTest::newRow("unreadable") << missing << QString("Cannot read file %1.").arg(missing);
+    QTest::newRow("other size") << writePicture("wide-mask.png", wrongSize)
+                                << QString("Mask size not equal image size.");
+    QTest::newRow("transparent") << writePicture("clear-mask.png", transparent)
+                                 << QString("Empty mask");
+    QTest::newRow("no exact red") << writePicture("nearly-mask.png", nearlyRed)
+                                  << QString("Empty mask");
+}
+
+void tst_DocumentCommands::maskErrors()
+{
+    QFETCH(QString, fileName);
+    openFile(writePicture("beach.png", pattern(20, 10)));
+    markMask(QRect(1, 1, 4, 4));
+    const QImage before = *window->document->mask->image;
+    const int steps = window->document->undoStack.count();
+
+    window->answers.enqueue({fileName, QString()});
+    MessageAnswer error;
+    window->loadMask();
+    QTEST(error.text, "message");
+    QCOMPARE(*window->document->mask->image, before);
+    QCOMPARE(window->document->undoStack.count(), steps);
+
+    // A mask that cannot be written is reported the same way.
+    const QString unwritable = dir.filePath("no-such-folder/mask.png");
+    window->answers.enqueue({unwritable, QString()});
+    MessageAnswer writeError;
+    window->saveMask();
+    QCOMPARE(writeError.text, QString("Cannot write file %1.").arg(unwritable));
+}
+
+void tst_DocumentCommands::paletteMaskIsAccepted()
+{
+    // An 8-bit palette file with the mask colour as one of its entries.
+    QImage indexed(12, 8, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(0, 0, 0, 0), MaskColor, qRgb(0, 0, 255)});
+    indexed.fill(0);
+    for (int y = 2; y <= 4; ++y)
+        for (int x = 3; x <= 6; ++x)
+            indexed.setPixel(x, y, 1);
+    indexed.setPixel(5, 3, 2); // inside the red box: taken along
+    indexed.setPixel(10, 7, 2); // outside it: left out
+    const QString name = writePicture("palette-mask.png", indexed);
+    QCOMPARE(QImage(name).format(), QImage::Format_Indexed8);
+
+    openFile(writePicture("beach.png", pattern(12, 8)));
+    window->answers.enqueue({name, QString()});
+    window->loadMask();
+    const QImage mask = *window->document->mask->image;
+    QCOMPARE(window->document->mask->bounds, QRect(QPoint(3, 2), QPoint(6, 4)));
+    QCOMPARE(mask.pixel(3, 2), MaskColor);
+    QCOMPARE(mask.pixel(6, 4), MaskColor);
+    QCOMPARE(mask.pixel(5, 3), qRgb(0, 0, 255));
+    QCOMPARE(mask.pixel(10, 7), 0u);
+    QCOMPARE(mask.pixel(2, 2), 0u);
+}
+
+void tst_DocumentCommands::fileNamesAreShownAsPlainText()
+{
+    const QString name = dir.filePath("<b>bold</b>.jpg");
+    MessageAnswer error;
+    window->loadFile(name);
+    QCOMPARE(error.text, QString("Cannot read file %1.").arg(name));
+    QCOMPARE(error.format, Qt::PlainText);
+}
+
+QTEST_MAIN(tst_DocumentCommands)
+#include "tst_documentcommands.moc"
