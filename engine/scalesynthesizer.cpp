@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "fillprogress.h"
 #include "fillrandom.h"
-#include "rasterconversion.h"
 
 namespace {
 
@@ -17,12 +22,42 @@ constexpr double ColourSigma = 0.0625;
 // Every 20th target of the coarsest level's diagonal order trades places with a random one.
 constexpr std::size_t PerturbationStride = 20;
 
+// How many random candidates ahead their memory is requested.
+constexpr int SourcePrefetchDistance = 24;
+constexpr int CellPrefetchDistance = 12;
+// How many targets ahead their surroundings are requested, and how far around them.
+constexpr std::uint64_t TargetPrefetchDistance = 2;
+constexpr int TargetPrefetchRadius = 3;
+
+// Memory for the cell array. Candidates are scattered over the whole level, so on Linux the array
+// asks for huge pages, which spare most of the address translation misses.
+void* allocateCells(std::size_t bytes)
+{
+#ifdef __linux__
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
+    const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+    void* memory = std::aligned_alloc(HugePage, std::max(rounded, HugePage));
+    if (memory)
+        madvise(memory, std::max(rounded, HugePage), MADV_HUGEPAGE);
+#else
+    void* memory = std::malloc(std::max<std::size_t>(bytes, 1));
+#endif
+    if (!memory)
+        throw std::bad_alloc();
+    return memory;
+}
+
 bool isUnset(const cv::Vec2i& source)
 {
     return source[0] == -1 && source[1] == -1;
 }
 
 } // namespace
+
+void ScaleSynthesizer::FreeCells::operator()(Cell* cells) const
+{
+    std::free(cells);
+}
 
 ScaleSynthesizer::ScaleSynthesizer(int randomCandidates, int neighbourCount,
                                    const std::atomic<bool>& cancelled, double guideWeight,
@@ -39,11 +74,13 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
                                        FillProgress& progress)
 {
     useLevel(level, map);
+    const Cell* begin = cells.get();
+    const Cell* end = begin + std::size_t(width) * height;
     sources.clear();
-    for (int y = 0; y < labels->rows; ++y) {
-        const auto* label = labels->ptr<std::uint8_t>(y);
-        for (int x = 0; x < labels->cols; ++x) {
-            if (label[x] == Source)
+    sources.reserve(std::count_if(begin, end, [](const Cell& c) { return c.label == Source; }));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (cell(x, y).label == Source)
                 sources.emplace_back(x, y);
         }
     }
@@ -57,17 +94,32 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
         if (cancelled.load(std::memory_order_relaxed))
             break;
         progress.levelPercent.store(static_cast<int>(100 * k / n), std::memory_order_relaxed);
+        if (k + TargetPrefetchDistance < n)
+            prefetchAround(targets[k + TargetPrefetchDistance]);
         synthesizePixel(targets[k]);
     }
     return true;
 }
 
+// Takes a working copy of the level in cells; synthesizePixel writes every pixel it fills both
+// there and into the level's own matrices.
 void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
 {
     picture = &level.picture;
     labels = &level.labels;
-    guide = &level.guide;
     sourceMap = &map;
+    width = labels->cols;
+    height = labels->rows;
+    cells.reset(static_cast<Cell*>(allocateCells(std::size_t(width) * height * sizeof(Cell))));
+    for (int y = 0; y < height; ++y) {
+        const auto* colour = level.picture.ptr<cv::Vec3b>(y);
+        const auto* guide = level.guide.ptr<cv::Vec3b>(y);
+        const auto* label = level.labels.ptr<std::uint8_t>(y);
+        Cell* row = cells.get() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            row[x] = {{colour[x][0], colour[x][1], colour[x][2]},
+                      {guide[x][0], guide[x][1], guide[x][2]}, label[x], 0};
+    }
 }
 
 // The colour cost is a Lorentzian of the difference, 65536 at d = -256; the guidance cost is
@@ -82,19 +134,13 @@ void ScaleSynthesizer::buildCostTables(double sigma, double weight)
     }
 }
 
-bool ScaleSynthesizer::isHole(int x, int y) const
-{
-    const std::uint8_t label = labels->at<std::uint8_t>(y, x);
-    return label == Target || label == Filled;
-}
-
 // Corner-to-corner rectangle of the hole: its width and height leave out the last column and row.
 cv::Rect ScaleSynthesizer::targetBounds() const
 {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-    for (int y = 0; y < labels->rows; ++y) {
-        for (int x = 0; x < labels->cols; ++x) {
-            if (!isHole(x, y))
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!isHole(cell(x, y).label))
                 continue;
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
@@ -120,7 +166,7 @@ std::vector<cv::Point> ScaleSynthesizer::diagonalOrder(const cv::Rect& rect) con
         for (int k = 0; k < count; ++k) {
             const int x = rect.x + m + k;
             const int y = rect.y + std::min(i, h) - 1 - k;
-            if (inside(x, y) && isHole(x, y))
+            if (inside(x, y) && isHole(cell(x, y).label))
                 targets.emplace_back(x, y);
         }
     }
@@ -140,9 +186,9 @@ std::vector<cv::Point> ScaleSynthesizer::visitingOrder()
             std::swap(targets[i], targets[g.next() % n]);
         return targets;
     }
-    for (int y = 0; y < labels->rows; ++y) {
-        for (int x = 0; x < labels->cols; ++x) {
-            if (isHole(x, y))
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (isHole(cell(x, y).label))
                 targets.emplace_back(x, y);
         }
     }
@@ -159,42 +205,77 @@ void ScaleSynthesizer::shuffleTargets(std::vector<cv::Point>& targets)
 void ScaleSynthesizer::synthesizePixel(cv::Point p)
 {
     collectNeighbours(p, neighbourhood);
+    prepare(neighbourhood);
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
+    const auto attempt = [&](cv::Point c) {
+        if (score(c, best))
+            bestPos = c;
+    };
 
     const cv::Vec2i seed = sourceMap->at<cv::Vec2i>(p.y, p.x);
     if (!isUnset(seed))
-        tryCandidate(neighbourhood, cv::Point(seed[0], seed[1]), best, bestPos);
+        attempt(cv::Point(seed[0], seed[1]));
 
     // Coherence: continue the patch that a filled neighbour was copied from.
     for (const NeighbourSample& s : neighbourhood) {
         if (best == 0)
             break;
-        const int qx = p.x + s.dx;
-        const int qy = p.y + s.dy;
-        if (!inside(qx, qy))
-            continue;
-        const cv::Vec2i source = sourceMap->at<cv::Vec2i>(qy, qx);
+        const cv::Vec2i source = sourceMap->at<cv::Vec2i>(p.y + s.dy, p.x + s.dx);
         if (isUnset(source))
             continue;
         const cv::Point c(source[0] - s.dx, source[1] - s.dy);
-        if (inside(c.x, c.y) && labels->at<std::uint8_t>(c.y, c.x) == Source)
-            tryCandidate(neighbourhood, c, best, bestPos);
+        if (inside(c.x, c.y) && cell(c.x, c.y).label == Source)
+            attempt(c);
     }
 
     if (randomCandidates > 0) {
+        // The draws are made up front (the generator is this target's own), so that the memory
+        // of the candidates a few steps ahead can be requested while the current one is scored.
         cv::RNG g(random.candidateSeed());
         const auto count = static_cast<unsigned>(sources.size());
-        for (int t = 0; t < randomCandidates && best != 0; ++t)
-            tryCandidate(neighbourhood, sources[g.next() % count], best, bestPos);
+        picks.resize(randomCandidates);
+        for (unsigned& pick : picks)
+            pick = g.next() % count;
+        const std::ptrdiff_t firstOffset = probes.empty() ? 0 : probes.front().offset;
+        for (int t = 0; t < randomCandidates && best != 0; ++t) {
+            if (t + SourcePrefetchDistance < randomCandidates)
+                __builtin_prefetch(&sources[picks[t + SourcePrefetchDistance]]);
+            if (t + CellPrefetchDistance < randomCandidates) {
+                const cv::Point& ahead = sources[picks[t + CellPrefetchDistance]];
+                __builtin_prefetch(cells.get() + std::ptrdiff_t(ahead.y) * width + ahead.x
+                                   + firstOffset);
+            }
+            attempt(sources[picks[t]]);
+        }
     } else {
         for (const cv::Point& c : sources)
-            tryCandidate(neighbourhood, c, best, bestPos);
+            attempt(c);
     }
 
-    picture->at<cv::Vec3b>(p.y, p.x) = picture->at<cv::Vec3b>(bestPos.y, bestPos.x);
+    Cell& target = cells.get()[std::size_t(p.y) * width + p.x];
+    const Cell& source = cell(bestPos.x, bestPos.y);
+    std::copy(source.colour, source.colour + 3, target.colour);
+    target.label = Filled;
+    picture->at<cv::Vec3b>(p.y, p.x) = cv::Vec3b(source.colour[0], source.colour[1], source.colour[2]);
     labels->at<std::uint8_t>(p.y, p.x) = Filled;
     sourceMap->at<cv::Vec2i>(p.y, p.x) = cv::Vec2i(bestPos.x, bestPos.y);
+}
+
+// Requests the memory that synthesizePixel(p) will read first: the cells and source map entries
+// around p.
+void ScaleSynthesizer::prefetchAround(cv::Point p) const
+{
+    const int left = std::max(0, p.x - TargetPrefetchRadius);
+    const int right = std::min(width - 1, p.x + TargetPrefetchRadius);
+    const int top = std::max(0, p.y - TargetPrefetchRadius);
+    const int bottom = std::min(height - 1, p.y + TargetPrefetchRadius);
+    for (int y = top; y <= bottom; ++y) {
+        __builtin_prefetch(&cell(left, y));
+        __builtin_prefetch(&cell(right, y));
+        __builtin_prefetch(&sourceMap->at<cv::Vec2i>(y, left));
+        __builtin_prefetch(&sourceMap->at<cv::Vec2i>(y, right));
+    }
 }
 
 // The nearest known pixels around p, in the order of a clockwise square spiral: right 1, down 1,
@@ -205,7 +286,7 @@ void ScaleSynthesizer::collectNeighbours(cv::Point p, std::vector<NeighbourSampl
     static const int stepX[4] = {1, 0, -1, 0};
     static const int stepY[4] = {0, 1, 0, -1};
     out.clear();
-    const std::int64_t total = std::int64_t(labels->cols) * labels->rows;
+    const std::int64_t total = std::int64_t(width) * height;
     std::int64_t visited = 1;
     int dx = 0;
     int dy = 0;
@@ -221,12 +302,11 @@ void ScaleSynthesizer::collectNeighbours(cv::Point p, std::vector<NeighbourSampl
             if (!inside(x, y))
                 continue;
             ++visited;
-            if (labels->at<std::uint8_t>(y, x) == Target)
+            const Cell& known = cell(x, y);
+            if (known.label == Target)
                 continue;
-            const cv::Vec3b& colour = picture->at<cv::Vec3b>(y, x);
-            const cv::Vec3b& guideColour = guide->at<cv::Vec3b>(y, x);
-            out.push_back({dx, dy, {colour[0], colour[1], colour[2]},
-                           {guideColour[0], guideColour[1], guideColour[2]}});
+            out.push_back({dx, dy, {known.colour[0], known.colour[1], known.colour[2]},
+                           {known.guide[0], known.guide[1], known.guide[2]}});
             if (int(out.size()) == neighbourCount)
                 return;
         }
@@ -237,27 +317,79 @@ void ScaleSynthesizer::collectNeighbours(cv::Point p, std::vector<NeighbourSampl
 // its score is strictly lower. Offsets that fall outside the level or on a Target pixel cost as
 // much as the largest difference there is.
 void ScaleSynthesizer::tryCandidate(const std::vector<NeighbourSample>& samples, cv::Point c,
-                                    int& best, cv::Point& bestPos) const
+                                    int& best, cv::Point& bestPos)
+{
+    prepare(samples);
+    if (score(c, best))
+        bestPos = c;
+}
+
+void ScaleSynthesizer::prepare(const std::vector<NeighbourSample>& samples)
+{
+    probes.resize(samples.size());
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const NeighbourSample& s = samples[i];
+        Probe& probe = probes[i];
+        probe.offset = std::ptrdiff_t(s.dy) * width + s.dx;
+        probe.dx = s.dx;
+        probe.dy = s.dy;
+        for (int ch = 0; ch < 3; ++ch) {
+            probe.colour[ch] = s.colour[ch] + 256;
+            probe.guide[ch] = s.guide[ch] + 256;
+        }
+        minX = std::min(minX, s.dx);
+        maxX = std::max(maxX, s.dx);
+        minY = std::min(minY, s.dy);
+        maxY = std::max(maxY, s.dy);
+    }
+    probeBox = cv::Rect(cv::Point(minX, minY), cv::Point(maxX, maxY));
+}
+
+// Sums the probes' costs around c, giving up as soon as the sum reaches best. Returns true, with
+// best lowered to the sum, when c is strictly better.
+bool ScaleSynthesizer::score(cv::Point c, int& best) const
+{
+    if (c.x + probeBox.x < 0 || c.y + probeBox.y < 0 || c.x + probeBox.br().x >= width
+        || c.y + probeBox.br().y >= height)
+        return scoreNearBorder(c, best);
+
+    const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
+    const Cell* centre = cells.get() + std::ptrdiff_t(c.y) * width + c.x;
+    int sum = 0;
+    for (const Probe& probe : probes) {
+        const Cell& q = centre[probe.offset];
+        if (q.label == Target) {
+            sum += unusable;
+        } else {
+            sum += colourCost[probe.colour[0] - q.colour[0]] + colourCost[probe.colour[1] - q.colour[1]]
+                + colourCost[probe.colour[2] - q.colour[2]] + guideCost[probe.guide[0] - q.guide[0]]
+                + guideCost[probe.guide[1] - q.guide[1]] + guideCost[probe.guide[2] - q.guide[2]];
+        }
+        if (sum >= best)
+            return false;
+    }
+    best = sum;
+    return true;
+}
+
+bool ScaleSynthesizer::scoreNearBorder(cv::Point c, int& best) const
 {
     const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
     int sum = 0;
-    for (const NeighbourSample& s : samples) {
-        const int x = c.x + s.dx;
-        const int y = c.y + s.dy;
-        int cost = unusable;
-        if (inside(x, y) && labels->at<std::uint8_t>(y, x) != Target) {
-            const cv::Vec3b& colour = picture->at<cv::Vec3b>(y, x);
-            const cv::Vec3b& guideColour = guide->at<cv::Vec3b>(y, x);
-            cost = 0;
-            for (int ch = 0; ch < 3; ++ch) {
-                cost += colourCost[s.colour[ch] - colour[ch] + 256];
-                cost += guideCost[s.guide[ch] - guideColour[ch] + 256];
-            }
+    for (const Probe& probe : probes) {
+        const int x = c.x + probe.dx;
+        const int y = c.y + probe.dy;
+        const Cell* q = inside(x, y) ? &cell(x, y) : nullptr;
+        if (!q || q->label == Target) {
+            sum += unusable;
+        } else {
+            for (int ch = 0; ch < 3; ++ch)
+                sum += colourCost[probe.colour[ch] - q->colour[ch]] + guideCost[probe.guide[ch] - q->guide[ch]];
         }
-        sum += cost;
         if (sum >= best)
-            return;
+            return false;
     }
     best = sum;
-    bestPos = c;
+    return true;
 }

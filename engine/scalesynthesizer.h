@@ -3,9 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <opencv2/core.hpp>
+
+#include "rasterconversion.h"
 
 class FillRandom;
 struct FillProgress;
@@ -59,7 +62,7 @@ public:
     void synthesizePixel(cv::Point p);
     void collectNeighbours(cv::Point p, std::vector<NeighbourSample>& samples) const;
     void tryCandidate(const std::vector<NeighbourSample>& samples, cv::Point c, int& best,
-                      cv::Point& bestPos) const;
+                      cv::Point& bestPos);
 
     // Cost of one channel difference d at index d + 256, d = -256 ... 255. Index 0 is never a real
     // difference of two 8-bit values: it prices a neighbour that cannot be compared.
@@ -70,11 +73,31 @@ public:
     const int neighbourCount;
 
 private:
-    bool isHole(int x, int y) const;
-    bool inside(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < labels->cols && y < labels->rows;
-    }
+    // Picture, guidance and label of one pixel side by side, so that scoring a candidate touches
+    // one cache line per row instead of three.
+    struct Cell {
+        std::uint8_t colour[3];
+        std::uint8_t guide[3];
+        std::uint8_t label;
+        std::uint8_t unused;
+    };
+    // A neighbour sample ready for scoring: its offset in the cell array and its colours, biased
+    // by 256 so that they index the cost tables directly.
+    struct Probe {
+        std::ptrdiff_t offset;
+        int dx;
+        int dy;
+        int colour[3];
+        int guide[3];
+    };
+
+    void prefetchAround(cv::Point p) const;
+    void prepare(const std::vector<NeighbourSample>& samples);
+    bool score(cv::Point c, int& best) const;
+    bool scoreNearBorder(cv::Point c, int& best) const;
+    bool isHole(std::uint8_t label) const { return label == Target || label == Filled; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    const Cell& cell(int x, int y) const { return cells.get()[std::size_t(y) * width + x]; }
 
     const std::atomic<bool>& cancelled;
     const double guideWeight;
@@ -82,9 +105,15 @@ private:
 
     std::vector<cv::Point> sources;
     std::vector<NeighbourSample> neighbourhood;
+    std::vector<Probe> probes;
+    cv::Rect probeBox;   // smallest rectangle of offsets holding every probe
+    std::vector<unsigned> picks;
+    struct FreeCells { void operator()(Cell* cells) const; };
+    std::unique_ptr<Cell[], FreeCells> cells;
+    int width = 0;
+    int height = 0;
     cv::Mat* picture = nullptr;
     cv::Mat* labels = nullptr;
-    const cv::Mat* guide = nullptr;
     cv::Mat* sourceMap = nullptr;
 };
 

@@ -1,0 +1,595 @@
+#include <QPoint>
+#include <QVector>
+#include <QtTest>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "fillprogress.h"
+#include "fillrandom.h"
+#include "rasterconversion.h"
+#include "referencesynthesizer.h"
+#include "scalesynthesizer.h"
+#include "testsettings.h"
+
+Q_DECLARE_METATYPE(QVector<QPoint>)
+
+namespace {
+
+// One level's rasters with everything Context, a uniform picture and guidance, and no sources
+// in the source map.
+struct Level {
+    Level(int width, int height, cv::Vec3b colour = {100, 100, 100}, cv::Vec3b guideColour = {50, 50, 50})
+        : picture(height, width, CV_8UC3, cv::Scalar(colour))
+        , labels(height, width, CV_8UC1, cv::Scalar(Context))
+        , guide(height, width, CV_8UC3, cv::Scalar(guideColour))
+        , sourceMap(height, width, CV_32SC2, cv::Scalar(-1, -1))
+    {
+    }
+
+    LevelRasters rasters() { return {picture, labels, guide}; }
+    void label(int x, int y, FillLabel value) { labels.at<std::uint8_t>(y, x) = value; }
+
+    cv::Mat picture;
+    cv::Mat labels;
+    cv::Mat guide;
+    cv::Mat sourceMap;
+};
+
+bool sameMat(const cv::Mat& a, const cv::Mat& b)
+{
+    return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
+}
+
+QVector<QPoint> offsets(const std::vector<NeighbourSample>& samples)
+{
+    QVector<QPoint> result;
+    for (const NeighbourSample& s : samples)
+        result << QPoint(s.dx, s.dy);
+    return result;
+}
+
+QVector<QPoint> points(const std::vector<cv::Point>& list)
+{
+    QVector<QPoint> result;
+    for (const cv::Point& p : list)
+        result << QPoint(p.x, p.y);
+    return result;
+}
+
+// A picture with structure at several scales, so that patches differ from place to place.
+cv::Mat texturedPicture(int width, int height, cv::RNG& rng)
+{
+    cv::Mat noise(height, width, CV_8UC3);
+    rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat smooth;
+    cv::GaussianBlur(noise, smooth, cv::Size(0, 0), 2.0);
+    cv::Mat picture;
+    cv::addWeighted(smooth, 2.0, noise, 0.25, -160.0, picture);
+    return picture;
+}
+
+} // namespace
+
+class tst_ScaleSynthesizer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { isolateSettings(); }
+    void costTables_data();
+    void costTables();
+    void neighboursFollowTheSpiral_data();
+    void neighboursFollowTheSpiral();
+    void neighboursCarryTheirColours();
+    void diagonalOrderWalksAntiDiagonals();
+    void coarsestOrderSwapsEveryTwentiethTarget();
+    void shufflingGeneratorDraws();
+    void finerOrdersShuffleAndCarryOn();
+    void candidateGenerator();
+    void tryCandidate_data();
+    void tryCandidate();
+    void levelWithoutWorkChangesNothing_data();
+    void levelWithoutWorkChangesNothing();
+    void firstOfEqualCandidatesWins();
+    void contextPixelsAreNeverCopied_data();
+    void contextPixelsAreNeverCopied();
+    void progressAndCancellation();
+    void matchesReference_data();
+    void matchesReference();
+};
+
+void tst_ScaleSynthesizer::costTables_data()
+{
+    QTest::addColumn<int>("d");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("guideLow");    // weight 0.5
+    QTest::addColumn<int>("guideHigh");   // weight 5.0
+
+    const struct { int d, colour, low, high; } rows[] = {
+        {0, 0, 0, 0},          {1, 46, 0, 5},           {-1, 46, 0, 5},
+        {2, 183, 2, 20},       {-2, 183, 2, 20},        {4, 715, 8, 80},
+        {8, 2635, 32, 320},    {-16, 8186, 128, 1280},  {16, 8186, 128, 1280},
+        {32, 19007, 512, 5120}, {64, 33460, 2048, 20480}, {-128, 49300, 8192, 81920},
+        {255, 65443, 32512, 325125}, {-255, 65443, 32512, 325125}, {-256, 65536, 32768, 327680},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("d = %d", row.d) << row.d << row.colour << row.low << row.high;
+}
+
+void tst_ScaleSynthesizer::costTables()
+{
+    QFETCH(int, d);
+    QFETCH(int, colour);
+    QFETCH(int, guideLow);
+    QFETCH(int, guideHigh);
+
+    std::atomic<bool> cancelled{false};
+    FillRandom random(1);
+    ScaleSynthesizer synthesizer(0, 100, cancelled, 0.5, random);
+    synthesizer.buildCostTables(0.0625, 0.5);
+    QCOMPARE(synthesizer.colourCost[d + 256], colour);
+    QCOMPARE(synthesizer.guideCost[d + 256], guideLow);
+    synthesizer.buildCostTables(0.0625, 5.0);
+    QCOMPARE(synthesizer.colourCost[d + 256], colour);
+    QCOMPARE(synthesizer.guideCost[d + 256], guideHigh);
+}
+
+void tst_ScaleSynthesizer::neighboursFollowTheSpiral_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("target");
+    QTest::addColumn<QVector<QPoint>>("unknown");   // other Target pixels
+    QTest::addColumn<int>("neighbourCount");
+    QTest::addColumn<QVector<QPoint>>("expected");
+
+    QTest::newRow("open ground, first 16")
+        << QSize(9, 9) << QPoint(4, 4) << QVector<QPoint>() << 16
+        << QVector<QPoint>{{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1},
+                           {2, -1}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {-1, 2}, {-2, 2}};
+    QTest::newRow("unknown pixels are passed over")
+        << QSize(9, 9) << QPoint(4, 4) << QVector<QPoint>{{5, 4}, {4, 5}, {3, 3}} << 4
+        << QVector<QPoint>{{1, 1}, {-1, 1}, {-1, 0}, {0, -1}};
+    QTest::newRow("corner: outside offsets skipped, level exhausted")
+        << QSize(3, 3) << QPoint(0, 0) << QVector<QPoint>() << 100
+        << QVector<QPoint>{{1, 0}, {1, 1}, {0, 1}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}};
+    QTest::newRow("one row: stops once every pixel was looked at")
+        << QSize(4, 1) << QPoint(1, 0) << QVector<QPoint>{{3, 0}} << 100
+        << QVector<QPoint>{{1, 0}, {-1, 0}};
+    QTest::newRow("single pixel")
+        << QSize(1, 1) << QPoint(0, 0) << QVector<QPoint>() << 16 << QVector<QPoint>();
+}
+
+void tst_ScaleSynthesizer::neighboursFollowTheSpiral()
+{
+    QFETCH(QSize, size);
+    QFETCH(QPoint, target);
+    QFETCH(QVector<QPoint>, unknown);
+    QFETCH(int, neighbourCount);
+    QFETCH(QVector<QPoint>, expected);
+
+    Level level(size.width(), size.height());
+    level.label(target.x(), target.y(), Target);
+    for (const QPoint& p : unknown)
+        level.label(p.x(), p.y(), Target);
+    std::atomic<bool> cancelled{false};
+    FillRandom random(1);
+    ScaleSynthesizer synthesizer(0, neighbourCount, cancelled, 0.5, random);
+    synthesizer.useLevel(level.rasters(), level.sourceMap);
+    std::vector<NeighbourSample> samples;
+    synthesizer.collectNeighbours(cv::Point(target.x(), target.y()), samples);
+    QCOMPARE(offsets(samples), expected);
+}
+
+void tst_ScaleSynthesizer::neighboursCarryTheirColours()
+{
+    Level level(5, 5);
+    level.label(2, 2, Target);
+    level.label(3, 2, Filled);
+    level.label(3, 3, Source);
+    level.picture.at<cv::Vec3b>(2, 3) = cv::Vec3b(1, 2, 3);
+    level.guide.at<cv::Vec3b>(2, 3) = cv::Vec3b(4, 5, 6);
+    level.picture.at<cv::Vec3b>(3, 3) = cv::Vec3b(7, 8, 9);
+    std::atomic<bool> cancelled{false};
+    FillRandom random(1);
+    ScaleSynthesizer synthesizer(1, 3, cancelled, 0.5, random);
+    synthesizer.useLevel(level.rasters(), level.sourceMap);
+    std::vector<NeighbourSample> samples;
+    synthesizer.collectNeighbours(cv::Point(2, 2), samples);
+
+    // Filled, Source and Context pixels are all known.
+    QCOMPARE(offsets(samples), (QVector<QPoint>{{1, 0}, {1, 1}, {0, 1}}));
+    QCOMPARE(cv::Vec3b(samples[0].colour[0], samples[0].colour[1], samples[0].colour[2]), cv::Vec3b(1, 2, 3));
+    QCOMPARE(cv::Vec3b(samples[0].guide[0], samples[0].guide[1], samples[0].guide[2]), cv::Vec3b(4, 5, 6));
+    QCOMPARE(cv::Vec3b(samples[1].colour[0], samples[1].colour[1], samples[1].colour[2]), cv::Vec3b(7, 8, 9));
+    QCOMPARE(cv::Vec3b(samples[2].guide[0], samples[2].guide[1], samples[2].guide[2]), cv::Vec3b(50, 50, 50));
+}
+
+void tst_ScaleSynthesizer::diagonalOrderWalksAntiDiagonals()
+{
+    // Hole pixels in the box from (1, 1) to (3, 2); (2, 1) is known, (3, 2) already Filled.
+    Level level(6, 5);
+    for (int y = 1; y <= 2; ++y) {
+        for (int x = 1; x <= 3; ++x)
+            level.label(x, y, Target);
+    }
+    level.label(2, 1, Context);
+    level.label(3, 2, Filled);
+    std::atomic<bool> cancelled{false};
+    FillRandom random(1);
+    ScaleSynthesizer synthesizer(0, 100, cancelled, 0.5, random);
+    synthesizer.useLevel(level.rasters(), level.sourceMap);
+
+    const cv::Rect bounds = synthesizer.targetBounds();
+    QCOMPARE(bounds, cv::Rect(1, 1, 2, 1));
+    QCOMPARE(points(synthesizer.diagonalOrder(bounds)),
+             (QVector<QPoint>{{1, 1}, {1, 2}, {2, 2}, {3, 1}, {3, 2}}));
+
+    Level empty(6, 5);
+    synthesizer.useLevel(empty.rasters(), empty.sourceMap);
+    QVERIFY(synthesizer.visitingOrder().empty());
+}
+
+void tst_ScaleSynthesizer::coarsestOrderSwapsEveryTwentiethTarget()
+{
+    // 45 targets in a 9 x 5 block: swaps at 0, 20 and 40.
+    Level level(12, 8);
+    for (int y = 2; y < 7; ++y) {
+        for (int x = 1; x < 10; ++x)
+            level.label(x, y, Target);
+    }
+    const std::uint64_t seed = 12345;
+    std::atomic<bool> cancelled{false};
+    FillRandom random(seed);
+    ScaleSynthesizer synthesizer(0, 100, cancelled, 0.5, random);
+    synthesizer.useLevel(level.rasters(), level.sourceMap);
+
+    std::vector<cv::Point> expected = synthesizer.diagonalOrder(synthesizer.targetBounds());
+    QCOMPARE(int(expected.size()), 45);
+    cv::RNG g(seed);
+    for (std::size_t i = 0; i < expected.size(); i += 20)
+        std::swap(expected[i], expected[g.next() % 45u]);
+
+    const std::vector<cv::Point> order = synthesizer.visitingOrder();
+    QCOMPARE(points(order), points(expected));
+    QVERIFY(points(order) != points(synthesizer.diagonalOrder(synthesizer.targetBounds())));
+}
+
+void tst_ScaleSynthesizer::shufflingGeneratorDraws()
+{
+    FillRandom outputs;
+    QVector<std::uint32_t> first;
+    for (int i = 0; i < 5; ++i)
+        first << outputs.shuffleOutput();
+    QCOMPARE(first, (QVector<std::uint32_t>{41, 18467, 6334, 26500, 19169}));
+
+    // A draw from a single value consumes nothing.
+    FillRandom single;
+    QCOMPARE(single.shuffleDraw(1), std::uint64_t(0));
+    QCOMPARE(single.shuffleOutput(), 41u);
+
+    // Above 15 bits two outputs are joined: (41 << 15 | 18467) mod 100000.
+    FillRandom wide;
+    QCOMPARE(wide.shuffleDraw(100000), std::uint64_t(61955));
+    QCOMPARE(wide.shuffleOutput(), 6334u);
+
+    // In [0, 20000) the output 26500 lies in the uneven tail and is drawn again.
+    FillRandom tail;
+    QVector<std::uint64_t> draws;
+    for (int i = 0; i < 4; ++i)
+        draws << tail.shuffleDraw(20000);
+    QCOMPARE(draws, (QVector<std::uint64_t>{41, 18467, 6334, 19169}));
+}
+
+void tst_ScaleSynthesizer::finerOrdersShuffleAndCarryOn()
+{
+    std::atomic<bool> cancelled{false};
+    FillRandom random;   // one generator for the whole fill
+
+    Level first(5, 1);
+    for (int x = 0; x < 5; ++x)
+        first.label(x, 0, x % 2 ? Filled : Target);
+    ScaleSynthesizer finer(200, 30, cancelled, 0.5, random);
+    finer.useLevel(first.rasters(), first.sourceMap);
+    QCOMPARE(points(finer.visitingOrder()),
+             (QVector<QPoint>{{4, 0}, {1, 0}, {3, 0}, {2, 0}, {0, 0}}));
+
+    // The next level goes on with the same generator instead of starting over.
+    Level second(3, 1);
+    for (int x = 0; x < 3; ++x)
+        second.label(x, 0, Target);
+    ScaleSynthesizer finest(1, 16, cancelled, 0.5, random);
+    finest.useLevel(second.rasters(), second.sourceMap);
+    QCOMPARE(points(finest.visitingOrder()), (QVector<QPoint>{{0, 0}, {2, 0}, {1, 0}}));
+}
+
+void tst_ScaleSynthesizer::candidateGenerator()
+{
+    // The generator's first draws, seed 0 standing for 0xFFFFFFFF.
+    cv::RNG one(1);
+    QCOMPARE(one.next(), 4164903690u);
+    QCOMPARE(one.next(), 1161608292u);
+    QCOMPARE(cv::RNG(0).next(), 130063606u);
+
+    // A fixed seed S seeds the perturbation with S and the k-th target with S + k.
+    FillRandom random(40);
+    QCOMPARE(random.perturbationSeed(), std::uint64_t(40));
+    QCOMPARE(random.candidateSeed(), std::uint64_t(41));
+    QCOMPARE(random.candidateSeed(), std::uint64_t(42));
+    QCOMPARE(random.perturbationSeed(), std::uint64_t(40));
+    QCOMPARE(random.candidateSeed(), std::uint64_t(43));
+}
+
+void tst_ScaleSynthesizer::tryCandidate_data()
+{
+    QTest::addColumn<double>("weight");
+    QTest::addColumn<QPoint>("offset");       // of the single sample
+    QTest::addColumn<int>("colourDelta");     // sample colour minus the picture's, every channel
+    QTest::addColumn<int>("guideDelta");
+    QTest::addColumn<QPoint>("unknownAt");    // a Target pixel, or (-1, -1)
+    QTest::addColumn<QPoint>("candidate");
+    QTest::addColumn<int>("best");
+    QTest::addColumn<int>("expectedBest");
+    QTest::addColumn<bool>("accepted");
+
+    const QPoint none(-1, -1);
+    QTest::newRow("differences priced per channel")
+        << 0.5 << QPoint(1, 0) << 16 << 2 << none << QPoint(2, 2) << INT_MAX << 3 * 8186 + 3 * 2 << true;
+    QTest::newRow("negative differences")
+        << 5.0 << QPoint(0, -1) << -64 << -1 << none << QPoint(2, 2) << INT_MAX << 3 * 33460 + 3 * 5 << true;
+    QTest::newRow("outside the level, weight 0.5")
+        << 0.5 << QPoint(-1, 0) << 0 << 0 << none << QPoint(0, 2) << INT_MAX << 294912 << true;
+    QTest::newRow("outside the level, weight 5.0")
+        << 5.0 << QPoint(0, 1) << 0 << 0 << none << QPoint(3, 4) << INT_MAX << 1179648 << true;
+    QTest::newRow("on an unknown pixel")
+        << 0.5 << QPoint(1, 0) << 0 << 0 << QPoint(1, 2) << QPoint(0, 2) << INT_MAX << 294912 << true;
+    QTest::newRow("equal to the best: rejected")
+        << 0.5 << QPoint(1, 0) << 16 << 2 << none << QPoint(2, 2) << 3 * 8186 + 3 * 2 << 3 * 8186 + 3 * 2 << false;
+    QTest::newRow("one below the best: taken")
+        << 0.5 << QPoint(1, 0) << 16 << 2 << none << QPoint(2, 2) << 3 * 8186 + 3 * 2 + 1 << 3 * 8186 + 3 * 2 << true;
+}
+
+void tst_ScaleSynthesizer::tryCandidate()
+{
+    QFETCH(double, weight);
+    QFETCH(QPoint, offset);
+    QFETCH(int, colourDelta);
+    QFETCH(int, guideDelta);
+    QFETCH(QPoint, unknownAt);
+    QFETCH(QPoint, candidate);
+    QFETCH(int, best);
+    QFETCH(int, expectedBest);
+    QFETCH(bool, accepted);
+
+    Level level(5, 5, {100, 100, 100}, {50, 50, 50});
+    if (unknownAt.x() >= 0)
+        level.label(unknownAt.x(), unknownAt.y(), Target);
+    std::atomic<bool> cancelled{false};
+    FillRandom random(1);
+    ScaleSynthesizer synthesizer(1, 16, cancelled, weight, random);
+    synthesizer.useLevel(level.rasters(), level.sourceMap);
+    synthesizer.buildCostTables(0.0625, weight);
+
+    const auto c = std::uint8_t(100 + colourDelta);
+    const auto g = std::uint8_t(50 + guideDelta);
+    const std::vector<NeighbourSample> samples = {{offset.x(), offset.y(), {c, c, c}, {g, g, g}}};
+    const cv::Point before(-7, -7);
+    cv::Point bestPos = before;
+    synthesizer.tryCandidate(samples, cv::Point(candidate.x(), candidate.y()), best, bestPos);
+    QCOMPARE(best, expectedBest);
+    QCOMPARE(bestPos, accepted ? cv::Point(candidate.x(), candidate.y()) : before);
+}
+
+void tst_ScaleSynthesizer::levelWithoutWorkChangesNothing_data()
+{
+    QTest::addColumn<int>("randomCandidates");
+    QTest::addColumn<bool>("withTarget");
+    QTest::addColumn<bool>("withSource");
+
+    QTest::newRow("coarsest, sources but no target") << 0 << false << true;
+    QTest::newRow("coarsest, targets but no source") << 0 << true << false;
+    QTest::newRow("finer, sources but no target") << 200 << false << true;
+    QTest::newRow("finer, targets but no source") << 1 << true << false;
+}
+
+void tst_ScaleSynthesizer::levelWithoutWorkChangesNothing()
+{
+    QFETCH(int, randomCandidates);
+    QFETCH(bool, withTarget);
+    QFETCH(bool, withSource);
+
+    cv::RNG rng(3);
+    Level level(12, 10);
+    level.picture = texturedPicture(12, 10, rng);
+    if (withTarget) {
+        level.label(5, 5, Target);
+        level.label(6, 5, Filled);
+        level.sourceMap.at<cv::Vec2i>(5, 6) = cv::Vec2i(1, 1);
+    }
+    if (withSource)
+        level.labels(cv::Rect(0, 0, 4, 4)).setTo(Source);
+    const cv::Mat picture = level.picture.clone();
+    const cv::Mat labels = level.labels.clone();
+    const cv::Mat sourceMap = level.sourceMap.clone();
+
+    std::atomic<bool> cancelled{false};
+    FillRandom random(9);
+    FillProgress progress;
+    ScaleSynthesizer synthesizer(randomCandidates, 16, cancelled, 0.5, random);
+    QVERIFY(!synthesizer.synthesizeLevel(level.rasters(), level.sourceMap, progress));
+    QVERIFY(sameMat(level.picture, picture));
+    QVERIFY(sameMat(level.labels, labels));
+    QVERIFY(sameMat(level.sourceMap, sourceMap));
+}
+
+void tst_ScaleSynthesizer::firstOfEqualCandidatesWins()
+{
+    // Uniform picture: every source whose 3 x 3 ring lies inside the level and off the target
+    // scores 0. The first of them in row-major order, (1, 1), must win.
+    Level level(9, 9);
+    level.labels.setTo(Source);
+    level.label(4, 4, Target);
+    std::atomic<bool> cancelled{false};
+    FillRandom random(5);
+    FillProgress progress;
+    ScaleSynthesizer exhaustive(0, 8, cancelled, 0.5, random);
+    QVERIFY(exhaustive.synthesizeLevel(level.rasters(), level.sourceMap, progress));
+    QCOMPARE(level.sourceMap.at<cv::Vec2i>(4, 4), cv::Vec2i(1, 1));
+    QCOMPARE(int(level.labels.at<std::uint8_t>(4, 4)), int(Filled));
+
+    // At a finer level the seed is tried first and keeps its place against later equals.
+    Level finer(9, 9);
+    finer.labels.setTo(Source);
+    finer.label(4, 4, Filled);
+    finer.sourceMap.at<cv::Vec2i>(4, 4) = cv::Vec2i(6, 6);
+    ScaleSynthesizer refine(200, 8, cancelled, 0.5, random);
+    QVERIFY(refine.synthesizeLevel(finer.rasters(), finer.sourceMap, progress));
+    QCOMPARE(finer.sourceMap.at<cv::Vec2i>(4, 4), cv::Vec2i(6, 6));
+}
+
+void tst_ScaleSynthesizer::contextPixelsAreNeverCopied_data()
+{
+    QTest::addColumn<int>("randomCandidates");
+    QTest::newRow("every source tried") << 0;
+    QTest::newRow("random sources") << 200;
+}
+
+void tst_ScaleSynthesizer::contextPixelsAreNeverCopied()
+{
+    QFETCH(int, randomCandidates);
+
+    // Colour depends on the column only; column 4 is Context, so the only perfect match for the
+    // target (4, 3), the ring around (4, 1), is centred on a pixel that may not be copied. The
+    // filled neighbour (5, 3) copied from (5, 1), which points coherence at (4, 1) as well.
+    Level level(9, 7);
+    for (int x = 0; x < 9; ++x)
+        level.picture.col(x).setTo(cv::Scalar(20 * x, 10 * x, 5 * x));
+    level.labels.setTo(Source);
+    level.labels.col(4).setTo(Context);
+    level.label(4, 3, Target);
+    level.label(5, 3, Filled);
+    level.sourceMap.at<cv::Vec2i>(3, 5) = cv::Vec2i(5, 1);
+
+    std::atomic<bool> cancelled{false};
+    FillRandom random(77);
+    FillProgress progress;
+    ScaleSynthesizer synthesizer(randomCandidates, 8, cancelled, 0.5, random);
+    QVERIFY(synthesizer.synthesizeLevel(level.rasters(), level.sourceMap, progress));
+
+    for (const cv::Point p : {cv::Point(4, 3), cv::Point(5, 3)}) {
+        const cv::Vec2i source = level.sourceMap.at<cv::Vec2i>(p.y, p.x);
+        QCOMPARE(int(level.labels.at<std::uint8_t>(p.y, p.x)), int(Filled));
+        QCOMPARE(int(level.labels.at<std::uint8_t>(source[1], source[0])), int(Source));
+        QCOMPARE(level.picture.at<cv::Vec3b>(p.y, p.x), level.picture.at<cv::Vec3b>(source[1], source[0]));
+    }
+    // The known neighbours in column 4 still took part in the matching: the best source lies
+    // next to it, in column 3 or 5.
+    const int column = level.sourceMap.at<cv::Vec2i>(3, 4)[0];
+    QVERIFY2(column == 3 || column == 5, qPrintable(QString::number(column)));
+}
+
+void tst_ScaleSynthesizer::progressAndCancellation()
+{
+    cv::RNG rng(11);
+    Level level(10, 10);
+    level.picture = texturedPicture(10, 10, rng);
+    level.labels.setTo(Source);
+    for (int x = 3; x < 6; ++x)
+        level.label(x, 4, Target);
+    const cv::Mat picture = level.picture.clone();
+    const cv::Mat labels = level.labels.clone();
+
+    std::atomic<bool> cancelled{true};
+    FillRandom random(2);
+    FillProgress progress;
+    progress.levelPercent = 55;
+    ScaleSynthesizer stopped(0, 100, cancelled, 0.5, random);
+    QVERIFY(stopped.synthesizeLevel(level.rasters(), level.sourceMap, progress));
+    QVERIFY(sameMat(level.picture, picture));
+    QVERIFY(sameMat(level.labels, labels));
+    QCOMPARE(progress.levelPercent.load(), 55);
+
+    // Three targets: the counter shows 0, 33 and 66 before each.
+    cancelled = false;
+    ScaleSynthesizer running(0, 100, cancelled, 0.5, random);
+    QVERIFY(running.synthesizeLevel(level.rasters(), level.sourceMap, progress));
+    QCOMPARE(progress.levelPercent.load(), 66);
+    QCOMPARE(cv::countNonZero(level.labels == Target), 0);
+    QCOMPARE(cv::countNonZero(level.labels == Filled), 3);
+}
+
+void tst_ScaleSynthesizer::matchesReference_data()
+{
+    QTest::addColumn<int>("randomCandidates");
+    QTest::addColumn<int>("neighbourCount");
+    QTest::addColumn<double>("weight");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("hole");
+    QTest::addColumn<bool>("seeded");   // half the hole Filled with seeds, as the driver leaves it
+
+    QTest::newRow("coarsest") << 0 << 100 << 0.5 << QSize(40, 30) << QRect(14, 9, 9, 8) << false;
+    QTest::newRow("coarsest, hole on the border, lines") << 0 << 100 << 5.0 << QSize(36, 28) << QRect(0, 18, 10, 10) << false;
+    QTest::newRow("middle level") << 200 << 30 << 0.5 << QSize(64, 48) << QRect(20, 14, 20, 16) << true;
+    QTest::newRow("middle level, hole in the corner") << 200 << 30 << 5.0 << QSize(50, 40) << QRect(38, 0, 12, 12) << true;
+    QTest::newRow("finest level") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(40, 30, 36, 30) << true;
+    QTest::newRow("finest level, no seeds") << 1 << 16 << 0.5 << QSize(60, 50) << QRect(25, 20, 10, 12) << false;
+}
+
+// The tuned synthesizer must give exactly the result of the plain one: same pixels, labels and
+// source map, and the random generators left in the same state.
+void tst_ScaleSynthesizer::matchesReference()
+{
+    QFETCH(int, randomCandidates);
+    QFETCH(int, neighbourCount);
+    QFETCH(double, weight);
+    QFETCH(QSize, size);
+    QFETCH(QRect, hole);
+    QFETCH(bool, seeded);
+
+    cv::RNG rng(size.width() * 31 + size.height());
+    Level level(size.width(), size.height());
+    level.picture = texturedPicture(size.width(), size.height(), rng);
+    rng.fill(level.guide, cv::RNG::UNIFORM, 0, 256);
+    cv::GaussianBlur(level.guide, level.guide, cv::Size(0, 0), 3.0);
+    // Donor around the hole, a Context strip through it, and the hole itself.
+    level.labels(cv::Rect(0, 0, size.width(), size.height() * 3 / 4)).setTo(Source);
+    level.labels.col(size.width() / 3).setTo(Context);
+    const cv::Rect box(hole.x(), hole.y(), hole.width(), hole.height());
+    level.labels(box).setTo(Target);
+    if (seeded) {
+        std::vector<cv::Point> donors;
+        cv::findNonZero(level.labels == Source, donors);
+        for (int y = box.y; y < box.br().y; y += 2) {
+            for (int x = box.x; x < box.br().x; x += 2) {
+                const cv::Point s = donors[rng.uniform(0, int(donors.size()))];
+                level.label(x, y, Filled);
+                level.sourceMap.at<cv::Vec2i>(y, x) = cv::Vec2i(s.x, s.y);
+                level.picture.at<cv::Vec3b>(y, x) = level.picture.at<cv::Vec3b>(s);
+            }
+        }
+    }
+    Level reference = level;
+    reference.picture = level.picture.clone();
+    reference.labels = level.labels.clone();
+    reference.sourceMap = level.sourceMap.clone();
+
+    std::atomic<bool> cancelled{false};
+    FillProgress progress;
+    FillRandom random(1000), referenceRandom(1000);
+    random.shuffleOutput();
+    referenceRandom.shuffleOutput();
+    ScaleSynthesizer tuned(randomCandidates, neighbourCount, cancelled, weight, random);
+    ReferenceSynthesizer plain(randomCandidates, neighbourCount, cancelled, weight, referenceRandom);
+    QVERIFY(tuned.synthesizeLevel(level.rasters(), level.sourceMap, progress));
+    QVERIFY(plain.synthesizeLevel(reference.rasters(), reference.sourceMap, progress));
+
+    QCOMPARE(cv::countNonZero(level.labels == Target), 0);
+    QVERIFY(sameMat(level.picture, reference.picture));
+    QVERIFY(sameMat(level.labels, reference.labels));
+    QVERIFY(sameMat(level.sourceMap, reference.sourceMap));
+    QCOMPARE(random.shuffleOutput(), referenceRandom.shuffleOutput());
+    QCOMPARE(random.candidateSeed(), referenceRandom.candidateSeed());
+}
+
+QTEST_GUILESS_MAIN(tst_ScaleSynthesizer)
+#include "tst_scalesynthesizer.moc"
