@@ -1,0 +1,88 @@
+#include "patchfillworker.h"
+
+#include <QImage>
+
+#include <opencv2/core.hpp>
+
+#include <memory>
+#include <new>
+
+#include "document.h"
+#include "donor.h"
+#include "fillengine.h"
+#include "fillprogress.h"
+#include "guidelayer.h"
+#include "imagelayer.h"
+#include "rasterconversion.h"
+#include "scribble.h"
+
+const QString PatchfillWorker::OutOfMemoryMessage =
+        QStringLiteral("Couldn't allocate enough memory.\nTry to process in lower resolution.");
+const QString PatchfillWorker::FailureMessage = QStringLiteral(
+        "Something gone wrong:(\nIt is recommended to save project and restart the app.\n"
+        "If problem will occur again, please contact to support.");
+
+bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic<bool>& cancelled)
+{
+    return engine.run(progress, cancelled);
+}
+
+QImage* fillDocument(const Document& document, FillProgress& progress,
+                     const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                     const EngineRun& engineRun)
+{
+    const QImage& source = *document.imageLayer->image;
+    cv::Mat picture, labels, guidance;
+    imageToMat(source, picture);
+    maskToMat(*document.mask->image, *document.donor->image, labels);
+    imageToMat(*document.guideLayer->image, guidance);
+
+    FillEngine engine(picture, labels, guidance, 0.5);
+    engine.seed = seed;
+    progress.levelPercent.store(0, std::memory_order_relaxed);
+    progress.levelIndex.store(0, std::memory_order_relaxed);
+    progress.levelCount.store(1, std::memory_order_relaxed);
+    // Lines make the guidance raster carry the picture's structure, so it weighs ten times more
+    // than the plain gray ramp.
+    if (!document.guideLayer->lines.isEmpty())
+        engine.guideWeight = 5.0;
+
+    const bool ok = engineRun(engine, progress, cancelled);
+    if (cancelled.load(std::memory_order_relaxed) || !ok)
+        return nullptr;
+    auto result = std::make_unique<QImage>(source.size(), QImage::Format_ARGB32);
+    if (result->isNull())
+        throw std::bad_alloc();
+    matToImage(picture, *result);
+    return result.release();
+}
+
+QString fillFailureMessage(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return PatchfillWorker::OutOfMemoryMessage;
+    } catch (const cv::Exception& e) {
+        // The matrix library reports its own failed allocations this way.
+        return e.code == cv::Error::StsNoMem ? PatchfillWorker::OutOfMemoryMessage
+                                             : PatchfillWorker::FailureMessage;
+    } catch (...) {
+        return PatchfillWorker::FailureMessage;
+    }
+}
+
+void PatchfillWorker::run()
+{
+    if (cancelled->load(std::memory_order_relaxed)) {
+        emit resultReady(nullptr);
+        return;
+    }
+    QImage* result = nullptr;
+    try {
+        result = fillDocument(*document, *progress, *cancelled, seed, engineRun);
+    } catch (...) {
+        emit error(fillFailureMessage(std::current_exception()));
+    }
+    emit resultReady(result);
+}

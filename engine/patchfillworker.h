@@ -1,0 +1,75 @@
+#ifndef PATCHFILLWORKER_H
+#define PATCHFILLWORKER_H
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+
+class Document;
+class FillEngine;
+class QImage;
+struct FillProgress;
+
+// Runs the fill engine as prepared by fillDocument(); returns what FillEngine::run returns.
+// Failures are exceptions (std::bad_alloc, cv::Exception).
+using EngineRun = std::function<bool(FillEngine& engine, FillProgress& progress,
+                                     const std::atomic<bool>& cancelled)>;
+
+// The engine run a fill uses unless told otherwise: FillEngine::run.
+bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic<bool>& cancelled);
+
+// One whole fill of a document: converts its picture, mask, donor and guidance rasters into the
+// engine's matrices, runs the engine (guide weight 5.0 when the document has guide lines, 0.5
+// otherwise) and converts the filled picture back. Returns a new Format_ARGB32 picture of the
+// document's size owned by the caller, or null when `cancelled` is set before or after the run.
+// The document is only read. Failures are exceptions (std::bad_alloc, cv::Exception and others);
+// nothing is allocated for the caller when one is thrown.
+QImage* fillDocument(const Document& document, FillProgress& progress,
+                     const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                     const EngineRun& engineRun = runFillEngine);
+
+// The message a failed fill reports for `failure`, an exception thrown by fillDocument():
+// PatchfillWorker::OutOfMemoryMessage for a failed allocation (std::bad_alloc, or the matrix
+// library's out-of-memory error), PatchfillWorker::FailureMessage for anything else.
+QString fillFailureMessage(std::exception_ptr failure);
+
+// The thread of one fill. It reads the document's rasters at the start of run(), fills, and
+// emits resultReady exactly once per run: with the filled picture (owned by the receiver), or
+// with null when the fill was cancelled or failed. A failure is reported by error() first, with
+// one of two fixed messages. While it runs nothing may change or delete the document, the flag
+// or the counters.
+class PatchfillWorker : public QThread
+{
+    Q_OBJECT
+
+public:
+    using QThread::QThread;
+
+    // The two messages of a failed fill. They are fixed texts, not translated.
+    static const QString OutOfMemoryMessage;
+    static const QString FailureMessage;
+
+    // Read only; raised by the window to stop the fill at its next check.
+    std::atomic<bool>* cancelled = nullptr;
+    Document* document = nullptr;
+    // Written while the engine runs; polled by the window.
+    FillProgress* progress = nullptr;
+    // Makes the fill repeatable; without it the random candidates follow the clock.
+    std::optional<std::uint64_t> seed;
+    // How the engine is run; tests put a failing run here.
+    EngineRun engineRun = runFillEngine;
+
+signals:
+    void error(const QString& message);
+    void resultReady(QImage* result);
+
+protected:
+    void run() override;
+};
+
+#endif

@@ -1,0 +1,296 @@
+#include <QImage>
+#include <QSet>
+#include <QtTest>
+
+#include <opencv2/core.hpp>
+
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "document.h"
+#include "donor.h"
+#include "fillengine.h"
+#include "fillprogress.h"
+#include "guidelayer.h"
+#include "imagelayer.h"
+#include "lassoaction.h"
+#include "linechangecommand.h"
+#include "patchfillworker.h"
+#include "scribble.h"
+#include "scribblechangecommand.h"
+#include "testsettings.h"
+
+Q_DECLARE_METATYPE(EngineRun)
+
+namespace {
+
+// Stripes of a few colours with a magenta object in the middle: the object's colour occurs
+// nowhere else, so a fill that really replaced it leaves no magenta behind.
+constexpr QRgb ObjectColour = 0xFFFF00FF;
+const QRect ObjectRect(28, 20, 10, 8);
+
+QImage stripedPicture()
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    const QRgb stripes[] = {0xFF204060, 0xFF8090A0, 0xFF30A050, 0xFFD0C020};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, stripes[(x / 3 + y / 5) % 4]);
+    for (int y = ObjectRect.top(); y <= ObjectRect.bottom(); ++y)
+        for (int x = ObjectRect.left(); x <= ObjectRect.right(); ++x)
+            picture.setPixel(x, y, ObjectColour);
+    return picture;
+}
+
+// A document of stripedPicture() whose mask covers the object exactly; the donor is the
+// automatic area around it.
+std::unique_ptr<Document> maskedDocument()
+{
+    auto document = std::make_unique<Document>(new QImage(stripedPicture()));
+    const QRect& r = ObjectRect;
+    auto* lasso = new LassoAction(MaskColor, QPolygon(QVector<QPoint>{r.topLeft(), r.topRight(),
+                                                                      r.bottomRight(),
+                                                                      r.bottomLeft()}));
+    document->undoStack.push(new ScribbleChangeCommand(document->mask, lasso));
+    return document;
+}
+
+// Runs a worker to its end on its own thread and records what it emitted, in order.
+struct WorkerRun {
+    WorkerRun(Document* document, EngineRun engineRun, bool cancelledAtStart = false)
+    {
+        cancelled = cancelledAtStart;
+        // Left over from an earlier fill: the worker must start them over.
+        progress.levelPercent = 77;
+        progress.levelIndex = 3;
+        progress.levelCount = 9;
+        worker.document = document;
+        worker.cancelled = &cancelled;
+        worker.progress = &progress;
+        worker.seed = 7;
+        if (engineRun)
+            worker.engineRun = std::move(engineRun);
+        // Direct connections record in the worker's thread; wait() orders them before the
+        // test reads them.
+        QObject::connect(&worker, &PatchfillWorker::error, &worker,
+                         [this](const QString& message) { events << "error: " + message; },
+                         Qt::DirectConnection);
+        QObject::connect(&worker, &PatchfillWorker::resultReady, &worker,
+                         [this](QImage* image) {
+                             events << (image ? "result" : "no result");
+                             result.reset(image);
+                         },
+                         Qt::DirectConnection);
+        worker.start();
+        finished = worker.wait(60000);
+    }
+
+    std::atomic<bool> cancelled{false};
+    FillProgress progress;
+    PatchfillWorker worker;
+    QStringList events;
+    std::unique_ptr<QImage> result;
+    bool finished = false;
+};
+
+bool hasObjectColour(const QImage& image, const QRect& rect)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixel(x, y) == ObjectColour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class tst_PatchfillWorker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { isolateSettings(); }
+
+    void fillsOnlyTheHole();
+    void sameSeedSameResult();
+    void cancelledBeforeStartRunsNothing();
+    void noResultUnlessTheRunCompletes_data();
+    void noResultUnlessTheRunCompletes();
+    void failuresBecomeOneMessage_data();
+    void failuresBecomeOneMessage();
+    void guideWeightFollowsLines_data();
+    void guideWeightFollowsLines();
+};
+
+void tst_PatchfillWorker::fillsOnlyTheHole()
+{
+    auto document = maskedDocument();
+    const QImage before = *document->imageLayer->image;
+    WorkerRun run(document.get(), nullptr);
+    QVERIFY(run.finished);
+    QCOMPARE(run.events, QStringList{"result"});
+    QVERIFY(run.result);
+    QCOMPARE(run.result->size(), before.size());
+    QCOMPARE(run.result->format(), QImage::Format_ARGB32);
+
+    // The document itself is only read.
+    QCOMPARE(*document->imageLayer->image, before);
+    // Outside the hole the picture comes back as it was (opaque, as the RGB32 picture reads).
+    const QRect hole = document->mask->bounds;
+    QCOMPARE(hole, ObjectRect);
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (!hole.contains(x, y))
+                QCOMPARE(run.result->pixel(x, y), before.pixel(x, y));
+    // Inside, the object is gone and every pixel is a colour of the donor area.
+    QVERIFY(!hasObjectColour(*run.result, hole));
+    QSet<QRgb> donorColours;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (document->donor->image->pixel(x, y) == DonorColor)
+                donorColours.insert(before.pixel(x, y));
+    for (int y = hole.top(); y <= hole.bottom(); ++y)
+        for (int x = hole.left(); x <= hole.right(); ++x)
+            QVERIFY(donorColours.contains(run.result->pixel(x, y)));
+}
+
+void tst_PatchfillWorker::sameSeedSameResult()
+{
+    auto document = maskedDocument();
+    WorkerRun first(document.get(), nullptr);
+    WorkerRun second(document.get(), nullptr);
+    QVERIFY(first.result && second.result);
+    QCOMPARE(*first.result, *second.result);
+}
+
+void tst_PatchfillWorker::cancelledBeforeStartRunsNothing()
+{
+    auto document = maskedDocument();
+    int engineRuns = 0;
+    WorkerRun run(document.get(),
+                  [&](FillEngine&, FillProgress&, const std::atomic<bool>&) {
+                      ++engineRuns;
+                      return true;
+                  },
+                  true);
+    QVERIFY(run.finished);
+    QCOMPARE(run.events, QStringList{"no result"});
+    QCOMPARE(engineRuns, 0);
+}
+
+void tst_PatchfillWorker::noResultUnlessTheRunCompletes_data()
+{
+    QTest::addColumn<bool>("cancelDuringRun");
+    QTest::addColumn<bool>("engineResult");
+    QTest::newRow("cancelled while the engine runs") << true << true;
+    QTest::newRow("engine reports nothing done") << false << false;
+}
+
+void tst_PatchfillWorker::noResultUnlessTheRunCompletes()
+{
+    QFETCH(bool, cancelDuringRun);
+    QFETCH(bool, engineResult);
+    auto document = maskedDocument();
+    std::atomic<bool>* flag = nullptr;
+    WorkerRun run(document.get(),
+                  [&](FillEngine&, FillProgress&, const std::atomic<bool>& cancelled) {
+                      if (cancelDuringRun)
+                          const_cast<std::atomic<bool>&>(cancelled).store(true);
+                      flag = const_cast<std::atomic<bool>*>(&cancelled);
+                      return engineResult;
+                  });
+    QVERIFY(run.finished);
+    // The engine watches the window's own flag, not a copy.
+    QCOMPARE(flag, &run.cancelled);
+    QCOMPARE(run.events, QStringList{"no result"});
+}
+
+void tst_PatchfillWorker::failuresBecomeOneMessage_data()
+{
+    QTest::addColumn<EngineRun>("failingRun");
+    QTest::addColumn<QString>("message");
+    const QString memory = "Couldn't allocate enough memory.\nTry to process in lower resolution.";
+    const QString other = "Something gone wrong:(\nIt is recommended to save project and restart "
+                          "the app.\nIf problem will occur again, please contact to support.";
+    QTest::newRow("std::bad_alloc")
+            << EngineRun([](FillEngine&, FillProgress&, const std::atomic<bool>&) -> bool {
+                   throw std::bad_alloc();
+               })
+            << memory;
+    QTest::newRow("matrix library out of memory")
+            << EngineRun([](FillEngine&, FillProgress&, const std::atomic<bool>&) -> bool {
+                   // What a failed matrix allocation throws.
+                   cv::Mat huge(1 << 30, 1 << 30, CV_8UC3);
+                   return huge.empty();
+               })
+            << memory;
+    QTest::newRow("matrix library error")
+            << EngineRun([](FillEngine&, FillProgress&, const std::atomic<bool>&) -> bool {
+                   cv::Mat a(2, 2, CV_8UC1), b(3, 3, CV_8UC1);
+                   cv::Mat sum = a + b;
+                   return sum.empty();
+               })
+            << other;
+    QTest::newRow("other exception")
+            << EngineRun([](FillEngine&, FillProgress&, const std::atomic<bool>&) -> bool {
+                   throw std::runtime_error("unexpected");
+               })
+            << other;
+}
+
+void tst_PatchfillWorker::failuresBecomeOneMessage()
+{
+    QFETCH(EngineRun, failingRun);
+    QFETCH(QString, message);
+    auto document = maskedDocument();
+    WorkerRun run(document.get(), failingRun);
+    QVERIFY(run.finished);
+    QCOMPARE(run.events, QStringList({"error: " + message, "no result"}));
+}
+
+void tst_PatchfillWorker::guideWeightFollowsLines_data()
+{
+    QTest::addColumn<QVector<QLine>>("lines");
+    QTest::addColumn<double>("weight");
+    QTest::newRow("no lines") << QVector<QLine>() << 0.5;
+    QTest::newRow("one line") << QVector<QLine>{QLine(0, 10, 63, 12)} << 5.0;
+    QTest::newRow("two lines") << QVector<QLine>{QLine(0, 10, 63, 12), QLine(5, 0, 5, 47)} << 5.0;
+}
+
+void tst_PatchfillWorker::guideWeightFollowsLines()
+{
+    QFETCH(QVector<QLine>, lines);
+    QFETCH(double, weight);
+    auto document = maskedDocument();
+    if (!lines.isEmpty())
+        document->undoStack.push(new LineChangeCommand(document->guideLayer, {}, lines));
+
+    double seenWeight = 0;
+    cv::Mat seenGuide;
+    std::optional<std::uint64_t> seenSeed;
+    WorkerRun run(document.get(),
+                  [&](FillEngine& engine, FillProgress& progress, const std::atomic<bool>&) {
+                      seenWeight = engine.guideWeight;
+                      seenGuide = engine.guide->clone();
+                      seenSeed = engine.seed;
+                      // The counters start over for every fill.
+                      return progress.levelCount == 1 && progress.levelIndex == 0
+                             && progress.levelPercent == 0;
+                  });
+    QCOMPARE(run.events, QStringList{"result"});
+    QCOMPARE(seenWeight, weight);
+    QVERIFY(seenSeed == std::optional<std::uint64_t>(7));
+    // The guidance raster goes to the engine in both cases.
+    const QImage& guidance = *document->guideLayer->image;
+    QCOMPARE(seenGuide.rows, guidance.height());
+    QCOMPARE(seenGuide.cols, guidance.width());
+    for (const QPoint p : {QPoint(0, 0), QPoint(40, 30), QPoint(63, 47)}) {
+        const cv::Vec3b& m = seenGuide.at<cv::Vec3b>(p.y(), p.x());
+        QCOMPARE(qRgb(m[2], m[1], m[0]), guidance.pixel(p) | 0xFF000000);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_PatchfillWorker)
+#include "tst_patchfillworker.moc"
