@@ -1,1 +1,2 @@
 add_qt_test(tst_scalesynthesizer engine)
+add_qt_test(tst_fillengine engine)

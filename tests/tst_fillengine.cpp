@@ -1,0 +1,256 @@
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QtTest>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <set>
+#include <tuple>
+
+#include "fillengine.h"
+#include "fillprogress.h"
+#include "rasterconversion.h"
+#include "testsettings.h"
+
+namespace {
+
+// Picture, labels and gray-ramp guidance of a small fill: a hole, the donor rectangle around it
+// (the hole's box grown by its own size on each side, cut to the picture), Context elsewhere.
+struct Fill {
+    Fill(cv::Size size, const cv::Rect& hole, std::uint64_t pictureSeed = 1)
+        : labels(size, CV_8UC1, cv::Scalar(Context))
+        , guide(size, CV_8UC3)
+    {
+        cv::RNG rng(pictureSeed);
+        cv::Mat noise(size, CV_8UC3);
+        rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+        cv::GaussianBlur(noise, picture, cv::Size(0, 0), 1.5);
+        cv::addWeighted(picture, 2.0, noise, 0.2, -150.0, picture);
+        for (int y = 0; y < size.height; ++y)
+            guide.row(y).setTo(cv::Scalar::all(255.0 * y / size.height));
+        const cv::Rect donor(hole.x - hole.width, hole.y - hole.height, 3 * hole.width, 3 * hole.height);
+        labels(donor & cv::Rect(cv::Point(), size)).setTo(Source);
+        labels(hole).setTo(Target);
+    }
+
+    bool run(std::optional<std::uint64_t> seed = 7, bool cancel = false)
+    {
+        FillEngine engine(picture, labels, guide, 0.5);
+        engine.seed = seed;
+        cancelled = cancel;
+        return engine.run(progress, cancelled);
+    }
+
+    cv::Mat picture;
+    cv::Mat labels;
+    cv::Mat guide;
+    FillProgress progress;
+    std::atomic<bool> cancelled{false};
+};
+
+bool sameMat(const cv::Mat& a, const cv::Mat& b)
+{
+    return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
+}
+
+QString describe(const std::vector<LevelParameters>& plan)
+{
+    QStringList levels;
+    for (const LevelParameters& level : plan) {
+        levels << QString("%1x%2 %3/%4").arg(level.size.width).arg(level.size.height)
+                      .arg(level.randomCandidates).arg(level.neighbourCount);
+    }
+    return levels.join(", ");
+}
+
+} // namespace
+
+class tst_FillEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { isolateSettings(); }
+    void levelPlan_data();
+    void levelPlan();
+    void fixedSeedRepeats();
+    void onlyTheHoleChanges_data();
+    void onlyTheHoleChanges();
+    void withoutSourcesNothingChanges();
+    void finerLevelsRunWhenACoarseLevelLostItsSources();
+    void cancelledBeforeTheStartDoesNothing();
+    void progressCounters_data();
+    void progressCounters();
+    void mismatchedInputsAreRefused_data();
+    void mismatchedInputsAreRefused();
+};
+
+void tst_FillEngine::levelPlan_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("levels");   // finest first
+
+    QTest::newRow("199 x 199: one exhaustive level") << QSize(199, 199) << "199x199 0/100";
+    QTest::newRow("200 x 200: two levels") << QSize(200, 200) << "200x200 1/16, 100x100 0/100";
+    QTest::newRow("odd sizes round up") << QSize(401, 203)
+        << "401x203 1/16, 201x102 0/100";
+    QTest::newRow("4000 x 3000: six levels") << QSize(4000, 3000)
+        << "4000x3000 1/16, 2000x1500 200/30, 1000x750 200/30, 500x375 200/30, "
+           "250x188 200/30, 125x94 0/100";
+    QTest::newRow("a line of pixels") << QSize(100000, 1) << "100000x1 0/100";
+    QTest::newRow("empty") << QSize(0, 0) << "0x0 0/100";
+}
+
+void tst_FillEngine::levelPlan()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, levels);
+    QCOMPARE(describe(FillEngine::levelPlan(cv::Size(size.width(), size.height()))), levels);
+}
+
+void tst_FillEngine::fixedSeedRepeats()
+{
+    Fill first(cv::Size(200, 200), cv::Rect(90, 80, 14, 12));
+    Fill second(cv::Size(200, 200), cv::Rect(90, 80, 14, 12));
+    QVERIFY(first.run(1234));
+    QVERIFY(second.run(1234));
+    QVERIFY(sameMat(first.picture, second.picture));
+    QVERIFY(sameMat(first.labels, second.labels));
+}
+
+void tst_FillEngine::onlyTheHoleChanges_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("hole");
+
+    QTest::newRow("one level") << QSize(120, 90) << QRect(50, 40, 9, 7);
+    QTest::newRow("two levels") << QSize(200, 200) << QRect(90, 80, 14, 12);
+    // Odd sizes: the coarse labels were sampled one column and row before the pixel that the
+    // coarse solution seeds, so the seed may land just right of or below the hole.
+    QTest::newRow("two levels, odd size") << QSize(201, 203) << QRect(91, 81, 13, 11);
+    QTest::newRow("three levels, odd size") << QSize(411, 405) << QRect(201, 101, 21, 19);
+    QTest::newRow("hole at the corner") << QSize(203, 201) << QRect(185, 0, 18, 15);
+}
+
+void tst_FillEngine::onlyTheHoleChanges()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, hole);
+
+    const cv::Rect box(hole.x(), hole.y(), hole.width(), hole.height());
+    Fill fill(cv::Size(size.width(), size.height()), box);
+    const cv::Mat picture = fill.picture.clone();
+    const cv::Mat labels = fill.labels.clone();
+    QVERIFY(fill.run());
+
+    cv::Mat outside(fill.labels.size(), CV_8UC1, cv::Scalar(255));
+    outside(box).setTo(0);
+    const cv::Mat changedChannels = fill.picture != picture;
+    cv::Mat changedPixels;
+    cv::reduce(changedChannels.reshape(1, int(changedChannels.total())), changedPixels, 1, cv::REDUCE_MAX);
+    changedPixels = changedPixels.reshape(1, fill.picture.rows);
+    QCOMPARE(cv::countNonZero(changedPixels & outside), 0);
+    QCOMPARE(cv::countNonZero((fill.labels != labels) & outside), 0);
+    QCOMPARE(cv::countNonZero(fill.labels(box) == Filled), box.area());
+}
+
+void tst_FillEngine::withoutSourcesNothingChanges()
+{
+    Fill fill(cv::Size(200, 200), cv::Rect(60, 60, 20, 20));
+    fill.labels.setTo(Context, fill.labels == Source);
+    const cv::Mat picture = fill.picture.clone();
+    const cv::Mat labels = fill.labels.clone();
+    QVERIFY(fill.run());
+    QVERIFY(sameMat(fill.picture, picture));
+    QVERIFY(sameMat(fill.labels, labels));
+}
+
+void tst_FillEngine::finerLevelsRunWhenACoarseLevelLostItsSources()
+{
+    // The only donor pixels lie in column 151: the coarse level samples even columns only, so it
+    // has no source and fills nothing; the full resolution must still fill the hole from that
+    // column.
+    Fill fill(cv::Size(200, 200), cv::Rect(60, 60, 20, 20));
+    fill.labels.setTo(Context, fill.labels == Source);
+    fill.labels.col(151).setTo(Source);
+    QCOMPARE(FillEngine::levelPlan(fill.picture.size()).size(), std::size_t(2));
+    QVERIFY(fill.run());
+
+    std::set<std::tuple<int, int, int>> donorColours;
+    for (int y = 0; y < 200; ++y) {
+        const cv::Vec3b c = fill.picture.at<cv::Vec3b>(y, 151);
+        donorColours.emplace(c[0], c[1], c[2]);
+    }
+    QCOMPARE(cv::countNonZero(fill.labels == Target), 0);
+    for (int y = 60; y < 80; ++y) {
+        for (int x = 60; x < 80; ++x) {
+            const cv::Vec3b c = fill.picture.at<cv::Vec3b>(y, x);
+            QVERIFY2(donorColours.count({c[0], c[1], c[2]}), qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+        }
+    }
+}
+
+void tst_FillEngine::cancelledBeforeTheStartDoesNothing()
+{
+    Fill fill(cv::Size(400, 400), cv::Rect(150, 150, 30, 30));
+    const cv::Mat picture = fill.picture.clone();
+    const cv::Mat labels = fill.labels.clone();
+    fill.progress.levelPercent = 40;
+    fill.progress.levelIndex = 5;
+    QVERIFY(fill.run(7, true));
+    QVERIFY(sameMat(fill.picture, picture));
+    QVERIFY(sameMat(fill.labels, labels));
+    QCOMPARE(fill.progress.levelCount.load(), 3);
+    QCOMPARE(fill.progress.levelIndex.load(), 0);
+    QCOMPARE(fill.progress.levelPercent.load(), 0);
+}
+
+void tst_FillEngine::progressCounters_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("levelCount");
+
+    QTest::newRow("one level") << QSize(150, 120) << 1;
+    QTest::newRow("three levels") << QSize(400, 400) << 3;
+}
+
+void tst_FillEngine::progressCounters()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, levelCount);
+
+    // 10 x 10 hole: the last target of the finest level is number 99 of 100.
+    Fill fill(cv::Size(size.width(), size.height()), cv::Rect(60, 50, 10, 10));
+    fill.progress.levelCount = 1;
+    QVERIFY(fill.run());
+    QCOMPARE(fill.progress.levelCount.load(), levelCount);
+    QCOMPARE(fill.progress.levelIndex.load(), levelCount - 1);
+    QCOMPARE(fill.progress.levelPercent.load(), 99);
+}
+
+void tst_FillEngine::mismatchedInputsAreRefused_data()
+{
+    QTest::addColumn<QSize>("guideSize");
+    QTest::addColumn<int>("labelType");
+
+    QTest::newRow("guidance of another size") << QSize(60, 50) << int(CV_8UC1);
+    QTest::newRow("labels of another type") << QSize(64, 48) << int(CV_16UC1);
+}
+
+void tst_FillEngine::mismatchedInputsAreRefused()
+{
+    QFETCH(QSize, guideSize);
+    QFETCH(int, labelType);
+
+    Fill fill(cv::Size(64, 48), cv::Rect(20, 20, 6, 6));
+    fill.guide = cv::Mat(guideSize.height(), guideSize.width(), CV_8UC3, cv::Scalar::all(0));
+    fill.labels.convertTo(fill.labels, labelType);
+    const cv::Mat picture = fill.picture.clone();
+    QVERIFY_EXCEPTION_THROWN(fill.run(), cv::Exception);
+    QVERIFY(sameMat(fill.picture, picture));
+}
+
+QTEST_GUILESS_MAIN(tst_FillEngine)
+#include "tst_fillengine.moc"
