@@ -30,12 +30,17 @@ QImage Snapshot::load() const
 
 namespace {
 
+// PNG is lossless at every setting; for PNG the quality only picks the zlib level. 80 means
+// level 1, which on photographs gives files about a tenth larger than the default level in a
+// fifth of the time, so that a large fill result is stored without a noticeable wait.
+const int SnapshotQuality = 80;
+
 QByteArray encodePng(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG", SnapshotQuality))
         return QByteArray();
     return bytes;
 }
