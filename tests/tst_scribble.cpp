@@ -62,6 +62,7 @@ private slots:
     void strokeBounds_data();
     void strokeBounds();
     void lassoMarksItsEdgesWithoutAntialiasing();
+    void markerPolylineIsSolidColour_data();
     void markerPolylineIsSolidColour();
     void eraserClearsButWidensBounds_data();
     void eraserClearsButWidensBounds();
@@ -181,10 +182,18 @@ void tst_Scribble::lassoMarksItsEdgesWithoutAntialiasing()
         QCOMPARE(slanted.image->pixel(corner), DonorColor);
 }
 
+void tst_Scribble::markerPolylineIsSolidColour_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 9;
+    QTest::newRow("width 0, the thinnest line") << 0;
+}
+
 void tst_Scribble::markerPolylineIsSolidColour()
 {
+    QFETCH(int, width);
     Scribble mask(QSize(60, 60));
-    MarkerAction stroke(9, MaskColor);
+    MarkerAction stroke(width, MaskColor);
     for (const QPoint& p : {QPoint(5, 5), QPoint(50, 12), QPoint(20, 50), QPoint(21, 50)})
         stroke.addPoint(p);
     mask.addAction(&stroke);
@@ -192,7 +201,7 @@ void tst_Scribble::markerPolylineIsSolidColour()
     for (const QPoint& p : stroke.points)
         QCOMPARE(mask.image->pixel(p), MaskColor);
     // Round caps reach width / 2 beyond the end points and no further than the bounds.
-    QCOMPARE(mask.image->pixel(1, 5), MaskColor);
+    QCOMPARE(mask.image->pixel(1, 5), width > 0 ? MaskColor : 0u);
     QVERIFY(mask.bounds.contains(::colorBounds(*mask.image, mask.image->rect(), MaskColor)));
 }
 
