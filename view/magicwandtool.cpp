@@ -62,6 +62,9 @@ void MagicWandTool::select(const QPoint& seed)
     const cv::Scalar diff(tolerance, tolerance, tolerance, 0);
     cv::floodFill(picture, mask, cv::Point(seed.x(), seed.y()), cv::Scalar(0), nullptr, diff, diff,
                   4 | (255 << 8) | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY);
+    // Only the mask is needed from here on: free the picture's copy before the selection image
+    // is built, which for a large selection is as big as the picture.
+    picture.release();
 
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5));
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), 1,
