@@ -1,0 +1,350 @@
+// Times the fill on generated pictures and on the photographs of a test data folder.
+//
+// Every case runs the engine as the window program would: picture, labels from a mask and the
+// donor's automatic area (the mask's bounding box enlarged by its own width and height on each
+// side, cut to the picture), and the gray-ramp guidance of a document without guide lines with
+// weight 0.5. Printed per case: the time of each level (coarsest first; the coarsest includes
+// building the pyramids, every other level includes carrying the coarser solution up), the
+// total, the process's peak resident memory so far (getrusage ru_maxrss) and a checksum of the
+// filled picture, which stays the same from run to run with a fixed seed.
+//
+// Usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | --no-testdata] [--seed N | --clock]
+//   --sizes      widths of the generated cases (512 x 512, 2000 x 1500, 4000 x 3000); "none" skips
+//   --testdata   folder searched for images/ + masks/ pairs and X.png + X_mask.png pairs
+//                (white = object); default /work/shared/testdata
+//   --seed N     seed of the fill's random candidates (default 1); --clock seeds from the clock
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStringList>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include "fillengine.h"
+#include "fillprogress.h"
+#include "rasterconversion.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Case {
+    QString name;
+    cv::Mat picture;   // CV_8UC3
+    cv::Mat hole;      // CV_8UC1, non-zero inside the object
+};
+
+double threadSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Sum of value-noise octaves over a sky-and-ground layout with fine grain: smooth areas, edges
+// and texture, all in 8-bit buffers so that building it costs little memory.
+cv::Mat syntheticPicture(cv::Size size, cv::RNG& rng)
+{
+    cv::Mat picture(size, CV_8UC3);
+    const int horizon = size.height * 45 / 100;
+    for (int y = 0; y < size.height; ++y) {
+        auto* row = picture.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < size.width; ++x) {
+            const double edge = horizon + 0.03 * size.height * std::sin(x * 6.0 / size.width);
+            if (y < edge) {
+                const double t = double(y) / horizon;
+                row[x] = cv::Vec3b(cv::saturate_cast<uchar>(230 - 40 * t),
+                                   cv::saturate_cast<uchar>(180 - 20 * t),
+                                   cv::saturate_cast<uchar>(120 + 30 * t));
+            } else {
+                row[x] = cv::Vec3b(60, 110, 100);
+            }
+        }
+    }
+    double amplitude = 0.35;
+    for (int cells = 4; cells <= 256 && cells < size.width; cells *= 2) {
+        cv::Mat small(std::max(2, cells * size.height / size.width), cells, CV_8UC3);
+        rng.fill(small, cv::RNG::UNIFORM, 0, 256);
+        cv::Mat octave;
+        cv::resize(small, octave, size, 0, 0, cv::INTER_CUBIC);
+        cv::addWeighted(picture, 1.0, octave, amplitude, -128.0 * amplitude, picture);
+        amplitude *= 0.7;
+    }
+    cv::Mat grain(size, CV_8UC3);
+    rng.fill(grain, cv::RNG::NORMAL, 128, 12);
+    cv::addWeighted(picture, 1.0, grain, 1.0, -128.0, picture);
+    return picture;
+}
+
+// A blob of about `fraction` of the picture near its middle: a wavy closed outline, scaled once
+// to hit the area.
+cv::Mat blobHole(cv::Size size, double fraction, cv::RNG& rng)
+{
+    const double phases[3] = {rng.uniform(0.0, 6.3), rng.uniform(0.0, 6.3), rng.uniform(0.0, 6.3)};
+    const cv::Point2d centre(size.width * 0.52, size.height * 0.58);
+    auto draw = [&](double radius) {
+        std::vector<cv::Point> outline;
+        for (int i = 0; i < 360; ++i) {
+            const double a = i * CV_PI / 180.0;
+            const double r = radius * (1.0 + 0.25 * std::sin(2 * a + phases[0])
+                                       + 0.15 * std::sin(3 * a + phases[1])
+                                       + 0.08 * std::sin(5 * a + phases[2]));
+            outline.emplace_back(cvRound(centre.x + 1.3 * r * std::cos(a)),
+                                 cvRound(centre.y + r * std::sin(a)));
+        }
+        cv::Mat hole = cv::Mat::zeros(size, CV_8UC1);
+        cv::fillPoly(hole, std::vector<std::vector<cv::Point>>{outline}, cv::Scalar(255));
+        return hole;
+    };
+    const double wanted = fraction * size.area();
+    double radius = std::sqrt(wanted / (1.3 * CV_PI));
+    const cv::Mat first = draw(radius);
+    radius *= std::sqrt(wanted / std::max(1, cv::countNonZero(first)));
+    return draw(radius);
+}
+
+// Target inside the hole, Source in the donor's automatic area around it, Context elsewhere.
+cv::Mat labelsFor(const cv::Mat& hole)
+{
+    cv::Mat labels(hole.size(), CV_8UC1, cv::Scalar(Context));
+    const cv::Rect box = cv::boundingRect(hole);
+    if (box.empty())
+        return labels;
+    const int left = std::max(0, box.x - box.width);
+    const int top = std::max(0, box.y - box.height);
+    const int right = std::min(hole.cols - 1, box.br().x - 1 + box.width);
+    const int bottom = std::min(hole.rows - 1, box.br().y - 1 + box.height);
+    labels(cv::Rect(cv::Point(left, top), cv::Point(right + 1, bottom + 1))).setTo(Source);
+    labels.setTo(Target, hole);
+    return labels;
+}
+
+// The guidance raster of a document without guide lines: a black-to-white ramp from top to bottom.
+cv::Mat rampGuide(cv::Size size)
+{
+    QImage ramp(size.width, size.height, QImage::Format_ARGB32);
+    ramp.fill(0xFFFFFFFF);
+    QPainter painter(&ramp);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 0, size.height + 1);
+    gradient.setColorAt(0, Qt::black);
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(QRect(QPoint(0, 0), QPoint(size.width, size.height)), gradient);
+    painter.end();
+    cv::Mat guide;
+    imageToMat(ramp, guide);
+    return guide;
+}
+
+std::uint64_t checksum(const cv::Mat& picture)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < picture.rows; ++y) {
+        const auto* p = picture.ptr<std::uint8_t>(y);
+        for (int i = 0; i < picture.cols * 3; ++i)
+            hash = (hash ^ p[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+void runCase(Case& c, std::optional<std::uint64_t> seed)
+{
+    cv::Mat labels = labelsFor(c.hole);
+    c.hole.release();
+    const cv::Mat guide = rampGuide(c.picture.size());
+    const int holePixels = cv::countNonZero(labels == Target);
+
+    FillEngine engine(c.picture, labels, guide, 0.5);
+    engine.seed = seed;
+    FillProgress progress;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> done{false};
+
+    // The counters are polled as the window's timer does, only more often.
+    const Clock::time_point start = Clock::now();
+    std::thread worker([&] {
+        engine.run(progress, cancelled);
+        done.store(true);
+    });
+    // The worker's own processor time tells the engine's cost apart from a busy machine's.
+    clockid_t workerClock;
+    pthread_getcpuclockid(worker.native_handle(), &workerClock);
+    std::vector<double> levelEnds, levelCpuEnds;
+    int seenIndex = 0;
+    double cpu = 0;
+    while (!done.load()) {
+        const int index = progress.levelIndex.load(std::memory_order_relaxed);
+        cpu = threadSeconds(workerClock);
+        while (seenIndex < index) {
+            levelEnds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            levelCpuEnds.push_back(cpu);
+            ++seenIndex;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The last reading is taken before the worker finished: its final slice is lost, at most the
+    // polling interval.
+    worker.join();
+    const double total = std::chrono::duration<double>(Clock::now() - start).count();
+    levelEnds.push_back(total);
+    levelCpuEnds.push_back(cpu);
+
+    const std::vector<LevelParameters> plan = FillEngine::levelPlan(c.picture.size());
+    std::printf("%s: %d x %d, hole %d px (%.1f%%), %d levels\n", qPrintable(c.name),
+                c.picture.cols, c.picture.rows, holePixels,
+                100.0 * holePixels / std::max(1, c.picture.cols * c.picture.rows),
+                int(plan.size()));
+    double previous = 0, previousCpu = 0;
+    for (std::size_t i = 0; i < levelEnds.size() && i < plan.size(); ++i) {
+        const LevelParameters& level = plan[plan.size() - 1 - i];
+        std::printf("  level %zu  %5d x %-5d  %3d/%-3d  %8.3f s  (cpu %.3f s)\n",
+                    plan.size() - 1 - i, level.size.width, level.size.height,
+                    level.randomCandidates, level.neighbourCount, levelEnds[i] - previous,
+                    levelCpuEnds[i] - previousCpu);
+        previous = levelEnds[i];
+        previousCpu = levelCpuEnds[i];
+    }
+    std::printf("  total %.3f s (cpu %.3f s), peak memory so far %ld MB, checksum %016llx\n\n",
+                total, levelCpuEnds.back(), peakMegabytes(),
+                static_cast<unsigned long long>(checksum(c.picture)));
+    std::fflush(stdout);
+}
+
+cv::Mat loadPicture(const QString& path)
+{
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    cv::Mat picture;
+    if (!image.isNull())
+        imageToMat(image, picture);
+    return picture;
+}
+
+cv::Mat loadHole(const QString& path)
+{
+    const QImage mask = QImage(path).convertToFormat(QImage::Format_Grayscale8);
+    cv::Mat hole;
+    if (mask.isNull())
+        return hole;
+    hole.create(mask.height(), mask.width(), CV_8UC1);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* in = mask.constScanLine(y);
+        auto* out = hole.ptr<uchar>(y);
+        for (int x = 0; x < mask.width(); ++x)
+            out[x] = in[x] >= 128 ? 255 : 0;
+    }
+    return hole;
+}
+
+// Picture and mask paths: images/N + masks/N, and X.png (or X_raw.png) + X_mask.png.
+std::vector<std::pair<QString, QString>> testDataPairs(const QString& folder)
+{
+    std::vector<std::pair<QString, QString>> pairs;
+    QDirIterator it(folder, {"*.png", "*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (info.dir().dirName() == "images") {
+            const QString mask = info.dir().absoluteFilePath("../masks/" + info.fileName());
+            if (QFileInfo::exists(mask))
+                pairs.emplace_back(file, QDir::cleanPath(mask));
+        } else if (info.completeBaseName().endsWith("_mask")) {
+            const QString base = info.completeBaseName().chopped(5);
+            for (const QString& name : {base + ".png", base + "_raw.png", base + ".jpg"}) {
+                const QString picture = info.dir().absoluteFilePath(name);
+                if (QFileInfo::exists(picture)) {
+                    pairs.emplace_back(picture, file);
+                    break;
+                }
+            }
+        }
+    }
+    return pairs;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList sizes = {"512", "2000", "4000"};
+    QString testData = "/work/shared/testdata";
+    std::optional<std::uint64_t> seed = 1;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == "--sizes" && i + 1 < args.size()) {
+            sizes = args[++i].split(',', Qt::SkipEmptyParts);
+            sizes.removeAll("none");
+        } else if (arg == "--testdata" && i + 1 < args.size()) {
+            testData = args[++i];
+        } else if (arg == "--no-testdata") {
+            testData.clear();
+        } else if (arg == "--seed" && i + 1 < args.size()) {
+            seed = args[++i].toULongLong();
+        } else if (arg == "--clock") {
+            seed.reset();
+        } else {
+            std::fprintf(stderr, "usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | "
+                                 "--no-testdata] [--seed N | --clock]\n");
+            return 2;
+        }
+    }
+
+    for (const QString& width : sizes) {
+        const int w = width.toInt();
+        const cv::Size size(w, w == 512 ? 512 : w * 3 / 4);
+        if (size.width <= 0 || size.height <= 0)
+            continue;
+        cv::RNG rng(0x5eed + w);
+        Case c{QString("synthetic %1").arg(w), syntheticPicture(size, rng), cv::Mat()};
+        c.hole = blobHole(size, 0.04, rng);
+        runCase(c, seed);
+    }
+
+    if (!testData.isEmpty() && QFileInfo(testData).isDir()) {
+        double total = 0;
+        const auto pairs = testDataPairs(testData);
+        for (const auto& [picturePath, maskPath] : pairs) {
+            Case c{QDir(testData).relativeFilePath(picturePath), loadPicture(picturePath),
+                   loadHole(maskPath)};
+            if (c.picture.empty() || c.hole.size() != c.picture.size()) {
+                std::printf("%s: skipped (unreadable or mask of another size)\n\n",
+                            qPrintable(c.name));
+                continue;
+            }
+            const Clock::time_point start = Clock::now();
+            runCase(c, seed);
+            total += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        std::printf("test data: %zu pairs, %.3f s in all\n", pairs.size(), total);
+    }
+    return 0;
+}
