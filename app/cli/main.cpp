@@ -1,0 +1,239 @@
+// patchfill-cli: fills marked objects of pictures from the command line, as the window program
+// does when a mask file is loaded and Patchfill pressed, one picture or a whole folder at once.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
+
+#include <exiv2/xmp_exiv2.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
+
+#include "batchfolder.h"
+#include "guidesfile.h"
+#include "picturejob.h"
+#include "progressdisplay.h"
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitInterrupted = 130;
+
+// Raised by SIGINT or SIGTERM: fills stop at their next check, pictures not started are not
+// started, and files being written are completed. A second signal ends the program at once.
+std::atomic<bool> interrupted{false};
+
+void interrupt(int)
+{
+    interrupted.store(true, std::memory_order_relaxed);
+}
+
+void catchInterrupts()
+{
+    struct sigaction action = {};
+    action.sa_handler = interrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The metadata library registers XMP namespaces lazily; pictures are read on several threads.
+std::mutex xmpMutex;
+
+void lockXmp(void*, bool lock)
+{
+    if (lock)
+        xmpMutex.lock();
+    else
+        xmpMutex.unlock();
+}
+
+void printLine(const QString& line)
+{
+    std::fputs((line + "\n").toLocal8Bit().constData(), stderr);
+}
+
+int usageError(const QString& message)
+{
+    printLine(QCoreApplication::applicationName() + ": " + message);
+    printLine(QString("Try '%1 --help'.").arg(QCoreApplication::applicationName()));
+    return ExitUsage;
+}
+
+struct Options {
+    QCommandLineOption batch{"batch", "Fill every picture in FOLDER that has its mask beside it "
+                                      "(beach.jpg with beach-mask.png).",
+                             "FOLDER"};
+    QCommandLineOption output{"output", "With --batch: the folder the filled pictures are "
+                                        "written to, under their own names.",
+                              "FOLDER"};
+    QCommandLineOption donor{"donor", "The area the fill may copy from: opaque green, or white "
+                                      "in a black-and-white file. Default: an area around the mask.",
+                             "FILE"};
+    QCommandLineOption guides{"guides", "Guide lines the fill continues structures along: a JSON "
+                                        "array of lines [x1, y1, x2, y2] in pixels.",
+                              "FILE"};
+    QCommandLineOption seed{"seed", "Makes the fill repeatable: the same seed and files give the "
+                                    "same result.",
+                            "S"};
+    QCommandLineOption quality{"quality", "JPEG quality of the written pictures, 0 to 100 "
+                                          "(default 85).",
+                               "N", "85"};
+    QCommandLineOption jobs{QStringList{"j", "jobs"}, "Fill N pictures at once (default: the "
+                                                      "number of processor cores).",
+                            "N"};
+    QCommandLineOption quiet{QStringList{"q", "quiet"}, "No progress bars; errors only."};
+};
+
+void describe(QCommandLineParser& parser, const Options& options)
+{
+    parser.setApplicationDescription(
+            "Removes the object marked by MASK from PICTURE, rebuilding the marked area from "
+            "the rest of the picture, and writes the result to OUTPUT, with the picture's Exif "
+            "data. The type of OUTPUT follows its suffix (.jpg, .png, .bmp, .tif).\n"
+            "MASK has the picture's size: a mask file as Patchfill saves it (opaque red marks "
+            "the object) or a black-and-white or grey picture (white marks it).\n\n"
+            "  patchfill-cli [options] PICTURE MASK OUTPUT\n"
+            "  patchfill-cli [options] --batch FOLDER --output FOLDER");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({options.batch, options.output, options.donor, options.guides,
+                       options.seed, options.quality, options.jobs, options.quiet});
+    parser.addPositionalArgument("PICTURE", "The picture to fill.");
+    parser.addPositionalArgument("MASK", "The mask file marking the object.");
+    parser.addPositionalArgument("OUTPUT", "The picture file to write.");
+}
+
+// The number in an option's value, or false when it is not one within [low, high].
+bool intValue(const QString& text, int low, int high, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= low && value <= high;
+}
+
+int runJobs(const std::vector<PictureJob*>& jobs, const FillOptions& fillOptions, int threads,
+            bool bars)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    for (PictureJob* job : jobs)
+        pool.start(QRunnable::create([job, &fillOptions] { job->run(fillOptions, interrupted); }));
+    ProgressDisplay display(stderr, bars);
+    while (!pool.waitForDone(200))
+        display.update(jobs);
+    display.update(jobs);
+
+    if (interrupted.load(std::memory_order_relaxed))
+        return ExitInterrupted;
+    for (const PictureJob* job : jobs)
+        if (job->state.load(std::memory_order_acquire) != PictureJob::Done)
+            return ExitFailed;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("patchfill-cli");
+    QCoreApplication::setApplicationVersion(PATCHFILL_VERSION);
+
+    QCommandLineParser parser;
+    Options options;
+    describe(parser, options);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet("help"))
+        parser.showHelp(0);
+    if (parser.isSet("version"))
+        parser.showVersion();
+
+    const bool batch = parser.isSet(options.batch);
+    const QStringList files = parser.positionalArguments();
+    if (batch) {
+        if (!files.isEmpty())
+            return usageError("--batch takes no PICTURE MASK OUTPUT");
+        if (!parser.isSet(options.output))
+            return usageError("--batch needs --output FOLDER");
+        if (parser.isSet(options.donor) || parser.isSet(options.guides))
+            return usageError("--donor and --guides belong to one picture; they cannot be used "
+                              "with --batch");
+    } else {
+        if (files.size() != 3)
+            return usageError("expected PICTURE MASK OUTPUT");
+        if (parser.isSet(options.output))
+            return usageError("--output goes with --batch");
+    }
+
+    FillOptions fillOptions;
+    if (!intValue(parser.value(options.quality), 0, 100, fillOptions.quality))
+        return usageError("--quality takes a number from 0 to 100");
+    if (parser.isSet(options.seed)) {
+        bool ok = false;
+        fillOptions.seed = parser.value(options.seed).toULongLong(&ok);
+        if (!ok)
+            return usageError("--seed takes a whole number from 0 to 18446744073709551615");
+    }
+    int threads = QThread::idealThreadCount();
+    if (parser.isSet(options.jobs) && !intValue(parser.value(options.jobs), 1, 1024, threads))
+        return usageError("-j takes a number from 1 to 1024");
+    fillOptions.donorFile = parser.value(options.donor);
+    if (parser.isSet(options.guides)) {
+        QString error;
+        if (!readGuidesFile(parser.value(options.guides), fillOptions.guides, error)) {
+            printLine(error);
+            return ExitFailed;
+        }
+    }
+
+    std::vector<std::unique_ptr<PictureJob>> jobs;
+    if (batch) {
+        const QString folder = parser.value(options.batch);
+        const QString outputFolder = parser.value(options.output);
+        if (!QFileInfo(folder).isDir()) {
+            printLine(folder + ": not a folder");
+            return ExitFailed;
+        }
+        if (!QDir().mkpath(outputFolder)) {
+            printLine(outputFolder + ": cannot create the folder");
+            return ExitFailed;
+        }
+        // Writing into the pictures' own folder would replace the originals.
+        if (QFileInfo(folder).canonicalFilePath() == QFileInfo(outputFolder).canonicalFilePath())
+            return usageError("the output folder must not be the folder of the pictures");
+        const QVector<PictureWithMask> pairs = picturesWithMasks(folder);
+        if (pairs.isEmpty()) {
+            printLine(folder + ": no picture with its mask beside it (beach.jpg with "
+                               "beach-mask.png)");
+            return ExitFailed;
+        }
+        for (const PictureWithMask& pair : pairs)
+            jobs.push_back(std::make_unique<PictureJob>(
+                    pair.picture, pair.mask,
+                    QDir(outputFolder).filePath(QFileInfo(pair.picture).fileName())));
+    } else {
+        jobs.push_back(std::make_unique<PictureJob>(files[0], files[1], files[2]));
+    }
+
+    Exiv2::XmpParser::initialize(lockXmp, nullptr);
+    catchInterrupts();
+    std::vector<PictureJob*> jobList;
+    for (const auto& job : jobs)
+        jobList.push_back(job.get());
+    const bool bars = !parser.isSet(options.quiet) && isatty(fileno(stderr));
+    return runJobs(jobList, fillOptions, threads, bars);
+}

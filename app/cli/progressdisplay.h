@@ -1,0 +1,35 @@
+#ifndef PROGRESSDISPLAY_H
+#define PROGRESSDISPLAY_H
+
+#include <cstdio>
+#include <vector>
+
+class PictureJob;
+class QString;
+
+// Tells the user on stderr how the fills of one run go. Each failure is one line, always. With
+// bars (a terminal, not --quiet) every picture being filled also gets a progress bar, redrawn in
+// place from the fill's counters, and every finished picture a closing line.
+class ProgressDisplay
+{
+public:
+    ProgressDisplay(std::FILE* stream, bool bars);
+
+    // Reports the jobs that ended since the last call and redraws the bars. Called from one
+    // thread, while other threads run the jobs.
+    void update(const std::vector<PictureJob*>& jobs);
+
+    // The bar of a fill: its share of the whole, each level counting for an equal part, the
+    // coarsest first. Never 100 before the fill has ended.
+    static int percent(int levelPercent, int levelIndex, int levelCount);
+
+private:
+    void write(const QString& text);
+
+    std::FILE* stream;
+    bool bars;
+    int drawnLines = 0;
+    std::vector<const PictureJob*> reported;
+};
+
+#endif
