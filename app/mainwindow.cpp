@@ -493,6 +493,15 @@ void MainWindow::createToolBars()
     for (QToolBar* bar : {fileToolBar, editToolBar, viewToolBar, patchfillToolBar, helpToolBar,
                           toolsToolBar, modeToolBar})
         bar->setIconSize(iconSize);
+
+    // In a narrow window the top bars hand their last buttons to an extension button, whose
+    // own arrow is drawn dark and cannot be seen on the dark theme: give it the theme's arrow.
+    for (QToolBar* bar : {fileToolBar, editToolBar, viewToolBar, patchfillToolBar, helpToolBar,
+                          markerToolBar, magicWandToolBar}) {
+        if (auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button"))
+            more->setStyleSheet(
+                    "QToolButton { padding: 0; qproperty-icon: url(:/img/arrow-down.svg); }");
+    }
 }
 
 void MainWindow::createStatusBar()

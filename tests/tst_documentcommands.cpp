@@ -130,7 +130,8 @@ void tst_DocumentCommands::openFile(const QString& fileName)
 void tst_DocumentCommands::markMask(const QRect& r)
 {
     Document* doc = window->document;
-    doc->undoStack.push(new ScribbleChangeCommand(doc->mask, new LassoAction(MaskColor, QPolygon(r))));
+    doc->undoStack.push(
+            new ScribbleChangeCommand(doc->mask, new LassoAction(MaskColor, QPolygon(r))));
 }
 
 QStringList tst_DocumentCommands::recentMenu() const
@@ -214,7 +215,8 @@ void tst_DocumentCommands::savePrompt()
     MessageAnswer prompt(static_cast<QDialogButtonBox::ButtonRole>(answer));
     QCOMPARE(window->closeImage(), closed);
     QCOMPARE(prompt.opened, 1);
-    QCOMPARE(prompt.text, QString("The image has been modified.\nDo you want to save your changes?"));
+    QCOMPARE(prompt.text,
+             QString("The image has been modified.\nDo you want to save your changes?"));
     prompt.buttons.sort(); // the box orders its buttons by role, as the platform prefers
     QCOMPARE(prompt.buttons, (QStringList{"Cancel", "No", "Yes"}));
     QCOMPARE(window->document == nullptr, closed);
@@ -281,7 +283,8 @@ void tst_DocumentCommands::saveAsFileTypes()
     QTEST(QSettings().value("Settings/Format").toInt(), "storedFormat");
     QCOMPARE(QFile::exists(target), saved);
     if (!saved) {
-        QCOMPARE(window->windowFilePath(), QFileInfo(dir.filePath("beach.png")).canonicalFilePath());
+        QCOMPARE(window->windowFilePath(),
+                 QFileInfo(dir.filePath("beach.png")).canonicalFilePath());
         return;
     }
     QCOMPARE(formatOf(target), format);

@@ -101,7 +101,8 @@ void tst_MainWindow::openPicture(QSize size)
 void tst_MainWindow::markMask(const QRect& r)
 {
     Document* doc = window->document;
-    doc->undoStack.push(new ScribbleChangeCommand(doc->mask, new LassoAction(MaskColor, QPolygon(r))));
+    doc->undoStack.push(
+            new ScribbleChangeCommand(doc->mask, new LassoAction(MaskColor, QPolygon(r))));
 }
 
 void tst_MainWindow::markDonor(const QRect& r)
