@@ -155,7 +155,7 @@ void tst_StartUp::storedGeometryIsRestored()
         QTranslator translator;
         startPatchfill(app, translator);
         app.mainWindow->showNormal();
-        app.mainWindow->setGeometry(40, 50, 500, 400);
+        app.mainWindow->setGeometry(40, 50, 1000, 700);
         QVERIFY(app.mainWindow->close()); // stores the geometry and deletes the window
         app.mainWindow = nullptr;
     }
@@ -166,7 +166,7 @@ void tst_StartUp::storedGeometryIsRestored()
     startPatchfill(app, translator);
     QVERIFY(app.mainWindow->isVisible());
     QVERIFY(!app.mainWindow->isMaximized());
-    QCOMPARE(app.mainWindow->geometry().size(), QSize(500, 400));
+    QCOMPARE(app.mainWindow->geometry().size(), QSize(1000, 700));
 }
 
 void tst_StartUp::fileOpenEventOpensThePicture()
