@@ -123,6 +123,14 @@ void strokeBenchmark(const QImage& picture, const QRect& area, const char* what)
     print(what, f, 200);
     std::printf("    mask bounds %dx%d, automatic donor area %dx%d\n", doc.mask->bounds.width(),
                 doc.mask->bounds.height(), doc.donor->bounds.width(), doc.donor->bounds.height());
+
+    // Where the time goes: the two redraws, each on its own (the mask's without the donor
+    // following it).
+    QObject::disconnect(doc.mask, &Layer::changed, doc.donor, &Donor::maskChanged);
+    const Figures maskRedraw = measure(9, [] {}, [&] { doc.mask->redraw(); });
+    const Figures donorRedraw = measure(9, [] {}, [&] { doc.donor->redraw(); });
+    std::printf("    of which mask redraw median %.1f ms, donor redraw median %.1f ms\n",
+                maskRedraw.median, donorRedraw.median);
 }
 
 void snapshotBenchmark(const QImage& picture)

@@ -32,10 +32,9 @@ void Donor::clearMasked()
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* m = reinterpret_cast<const QRgb*>(mask->image->constScanLine(y)) + r.left();
         auto* d = reinterpret_cast<QRgb*>(image->scanLine(y)) + r.left();
-        for (int x = 0; x < width; ++x) {
-            if (m[x] == MaskColor)
-                d[x] = 0;
-        }
+        // Without a branch the compiler turns this into vector code.
+        for (int x = 0; x < width; ++x)
+            d[x] &= m[x] == MaskColor ? 0u : ~0u;
     }
 }
 
