@@ -1,0 +1,585 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <exiv2/exiv2.hpp>
+
+#include "testsettings.h"
+
+namespace {
+
+constexpr QRgb ObjectColour = 0xFFFF00FF;
+constexpr QRgb MarkRed = 0xFFFF0000;
+const QRgb LeftColours[] = {0xFF204060, 0xFF8090A0, 0xFF30A050};
+const QRgb RightColours[] = {0xFFD0C020, 0xFF602010, 0xFF10D0D0};
+
+// Diagonal stripes, of one set of colours left of `split` and another right of it, with a
+// magenta object: its colour occurs nowhere else, so a fill that replaced it leaves none.
+QImage testPicture(const QSize& size, const QRect& object, int split = 1 << 30)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb* colours = x < split ? LeftColours : RightColours;
+            picture.setPixel(x, y, colours[((x + 2 * y) / 4) % 3]);
+        }
+    for (int y = object.top(); y <= object.bottom(); ++y)
+        for (int x = object.left(); x <= object.right(); ++x)
+            picture.setPixel(x, y, ObjectColour);
+    return picture;
+}
+
+enum MaskStyle { ProgramMask, BlackAndWhite, SoftGrey };
+
+// A mask file marking `rect`: as the program saves it (opaque red on transparent), as other
+// tools write them (white on black, grey values), or with a soft grey edge below the middle
+// grey around `rect`, which must not count as marked.
+QImage maskImage(const QSize& size, const QRect& rect, MaskStyle style, QRgb mark = MarkRed)
+{
+    QImage mask(size, style == ProgramMask ? QImage::Format_ARGB32 : QImage::Format_Grayscale8);
+    mask.fill(style == ProgramMask ? 0u : 0xFF000000u);
+    if (style == SoftGrey) {
+        const QRect edge = rect.adjusted(-2, -2, 2, 2);
+        for (int y = edge.top(); y <= edge.bottom(); ++y)
+            for (int x = edge.left(); x <= edge.right(); ++x)
+                mask.setPixel(x, y, qRgb(120, 120, 120));
+    }
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            mask.setPixel(x, y, style == ProgramMask ? mark : qRgb(255, 255, 255));
+    return mask;
+}
+
+bool hasColour(const QImage& image, const QRect& rect, QRgb colour)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+// The rectangle of the pixels that differ; null when none does.
+QRect changedRect(const QImage& a, const QImage& b)
+{
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& arguments, const QString& workingDirectory = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.start(PATCHFILL_CLI, arguments);
+    CliRun run;
+    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+Exiv2::ExifData exifOf(const QString& path)
+{
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    return image->exifData();
+}
+
+QString exifValue(const Exiv2::ExifData& data, const char* key)
+{
+    const auto pos = data.findKey(Exiv2::ExifKey(key));
+    return pos == data.end() ? QString() : QString::fromStdString(pos->toString());
+}
+
+} // namespace
+
+class tst_Cli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void sameSeedSameFile();
+    void changesOnlyTheMaskRectangle_data();
+    void changesOnlyTheMaskRectangle();
+    void donorFileReplacesTheAutomaticArea_data();
+    void donorFileReplacesTheAutomaticArea();
+    void guidesChangeTheFill();
+    void keepsExifAndReadsUpright();
+    void fileNamesAreOnlyFileNames();
+    void failuresLeaveNoOutput_data();
+    void failuresLeaveNoOutput();
+    void guidesFileIsChecked_data();
+    void guidesFileIsChecked();
+    void usageErrors_data();
+    void usageErrors();
+    void helpAndVersion();
+    void batchPairsPicturesWithTheirMasks();
+    void batchRefusesToOverwriteItsPictures();
+    void progressBarsOnlyOnATerminal();
+
+private:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // picture.png (96 x 64, object at `object`) and mask.png marking it as the program does.
+    void writePair(const QString& picture = "picture.png", const QString& mask = "mask.png");
+
+    QTemporaryDir dir;
+    const QSize size{96, 64};
+    const QRect object{40, 24, 14, 12};
+};
+
+void tst_Cli::initTestCase()
+{
+    isolateSettings();
+    QVERIFY(dir.isValid());
+    QVERIFY(QFileInfo(PATCHFILL_CLI).isExecutable());
+}
+
+void tst_Cli::writePair(const QString& picture, const QString& mask)
+{
+    QVERIFY(testPicture(size, object).save(path(picture)));
+    QVERIFY(maskImage(size, object, ProgramMask).save(path(mask)));
+}
+
+void tst_Cli::sameSeedSameFile()
+{
+    writePair();
+    for (const char* name : {"first.png", "second.png"}) {
+        const CliRun run = runCli({"--seed", "42", path("picture.png"), path("mask.png"),
+                                   path(name)});
+        QCOMPARE(run.exitCode, 0);
+        // Silent on success when stderr is not a terminal.
+        QCOMPARE(run.err, QString());
+    }
+    const QByteArray first = fileBytes(path("first.png"));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(fileBytes(path("second.png")), first);
+}
+
+void tst_Cli::changesOnlyTheMaskRectangle_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<int>("style");
+    QTest::newRow("program's mask file") << QSize(96, 64) << int(ProgramMask);
+    QTest::newRow("black and white mask") << QSize(96, 64) << int(BlackAndWhite);
+    QTest::newRow("grey mask with a soft edge") << QSize(96, 64) << int(SoftGrey);
+    // Two levels, odd sizes: the coarse solution is carried up next to the hole.
+    QTest::newRow("two levels, odd size") << QSize(301, 211) << int(ProgramMask);
+}
+
+void tst_Cli::changesOnlyTheMaskRectangle()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(int, style);
+    const QRect hole(123, 87, 21, 15);
+    const QRect rect = pictureSize.width() > 200 ? hole : object;
+    const QImage picture = testPicture(pictureSize, rect);
+    QVERIFY(picture.save(path("in.png")));
+    QVERIFY(maskImage(pictureSize, rect, MaskStyle(style)).save(path("in-mask.png")));
+    QFile::remove(path("out.png"));
+
+    const CliRun run = runCli({"--seed", "1", path("in.png"), path("in-mask.png"),
+                               path("out.png")});
+    QCOMPARE(run.exitCode, 0);
+    const QImage result(path("out.png"));
+    QCOMPARE(result.size(), pictureSize);
+    QVERIFY(!hasColour(result, rect, ObjectColour));
+    const QRect changed = changedRect(picture, result);
+    QVERIFY(!changed.isNull());
+    QVERIFY2(rect.contains(changed), qPrintable(QString("changed %1,%2 %3x%4")
+                                                        .arg(changed.x()).arg(changed.y())
+                                                        .arg(changed.width())
+                                                        .arg(changed.height())));
+}
+
+void tst_Cli::donorFileReplacesTheAutomaticArea_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("green donor") << int(ProgramMask);
+    QTest::newRow("black and white donor") << int(BlackAndWhite);
+}
+
+void tst_Cli::donorFileReplacesTheAutomaticArea()
+{
+    QFETCH(int, style);
+    // The object sits among the left colours; the donor lies wholly on the right.
+    const QRect hole(20, 24, 10, 10);
+    const QRect donorRect(64, 8, 28, 48);
+    const QImage picture = testPicture(size, hole, 60);
+    QVERIFY(picture.save(path("split.png")));
+    QVERIFY(maskImage(size, hole, ProgramMask).save(path("split-mask.png")));
+    QVERIFY(maskImage(size, donorRect, MaskStyle(style), 0xFF00FF00).save(path("donor.png")));
+
+    const CliRun run = runCli({"--seed", "3", "--donor", path("donor.png"), path("split.png"),
+                               path("split-mask.png"), path("split-out.png")});
+    QCOMPARE(run.exitCode, 0);
+    const QImage result(path("split-out.png"));
+    for (int y = hole.top(); y <= hole.bottom(); ++y)
+        for (int x = hole.left(); x <= hole.right(); ++x) {
+            const QRgb c = result.pixel(x, y);
+            QVERIFY2(std::find(std::begin(RightColours), std::end(RightColours), c)
+                             != std::end(RightColours),
+                     qPrintable(QString("pixel %1,%2 is %3").arg(x).arg(y).arg(c, 8, 16)));
+        }
+}
+
+void tst_Cli::guidesChangeTheFill()
+{
+    // Noise: no candidate matches exactly, so the guidance term takes part in every choice.
+    QImage noise(size, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000);
+    QVERIFY(noise.save(path("picture.png")));
+    QVERIFY(maskImage(size, object, ProgramMask).save(path("mask.png")));
+    QVERIFY(writeText(path("guides.json"), "[[0, 30, 95, 30], [47, 0, 47, 63]]"));
+    const CliRun plain = runCli({"--seed", "9", path("picture.png"), path("mask.png"),
+                                 path("plain.png")});
+    const CliRun guided = runCli({"--seed", "9", "--guides", path("guides.json"),
+                                  path("picture.png"), path("mask.png"), path("guided.png")});
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(guided.exitCode, 0);
+    QVERIFY(QImage(path("plain.png")) != QImage(path("guided.png")));
+}
+
+void tst_Cli::keepsExifAndReadsUpright()
+{
+    // Stored on its side (Orientation 6): upright it is 96 x 64, as the mask is.
+    const QImage upright = testPicture(size, object);
+    QVERIFY(upright.transformed(QTransform().rotate(-90)).save(path("camera.jpg"), "JPEG", 95));
+    {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path("camera.jpg")).toStdString());
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "TestCamera";
+        exif["Exif.Image.Orientation"] = uint16_t(6);
+        exif["Exif.Photo.DateTimeOriginal"] = "2024:05:01 10:20:30";
+        image->setExifData(exif);
+        image->writeMetadata();
+    }
+    QVERIFY(maskImage(size, object, ProgramMask).save(path("camera-mask.png")));
+
+    const CliRun run = runCli({"--quality", "90", path("camera.jpg"), path("camera-mask.png"),
+                               path("camera-out.jpg")});
+    QCOMPARE(run.exitCode, 0);
+    QImageReader reader(path("camera-out.jpg"));
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), size);
+    // Upright, not merely of the upright size: closer to the picture than to it turned over.
+    const QImage result = reader.read();
+    auto distance = [&](const QImage& reference) {
+        qint64 sum = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (!object.contains(x, y))
+                    sum += qAbs(qGray(result.pixel(x, y)) - qGray(reference.pixel(x, y)));
+        return sum;
+    };
+    QVERIFY(distance(upright) * 2 < distance(upright.mirrored(true, true)));
+    const Exiv2::ExifData exif = exifOf(path("camera-out.jpg"));
+    QCOMPARE(exifValue(exif, "Exif.Image.Make"), QString("TestCamera"));
+    QCOMPARE(exifValue(exif, "Exif.Photo.DateTimeOriginal"), QString("2024:05:01 10:20:30"));
+    QCOMPARE(exifValue(exif, "Exif.Image.Orientation"), QString("1"));
+    QCOMPARE(exifValue(exif, "Exif.Image.Software"), QString("Patchfill"));
+}
+
+void tst_Cli::fileNamesAreOnlyFileNames()
+{
+    // Names a shell would act on, and one that looks like an option (after "--").
+    const QString picture = "-a picture; touch pwned $(touch pwned2) 'x'.png";
+    const QString mask = "m\"ask\n.png";
+    const QString output = "out `touch pwned3` & *.png";
+    writePair(picture, mask);
+    const CliRun run = runCli({"--seed", "2", "--", picture, mask, output}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QImage(path(output)).size() == size);
+    for (const char* stray : {"pwned", "pwned2", "pwned3"})
+        QVERIFY(!QFile::exists(path(stray)) && !QFile::exists(stray));
+}
+
+void tst_Cli::failuresLeaveNoOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("outputExists");
+
+    const QString picture = "picture.png";
+    const QString mask = "mask.png";
+    QTest::newRow("missing picture") << QStringList{"nothing.png", mask, "out.png"}
+                                     << "nothing.png: cannot read the picture" << false;
+    QTest::newRow("picture that is not a picture")
+            << QStringList{"text.png", mask, "out.png"} << "text.png: cannot read the picture"
+            << true;
+    QTest::newRow("missing mask") << QStringList{picture, "nomask.png", "out.png"}
+                                  << "nomask.png: cannot read the mask" << false;
+    QTest::newRow("mask of another size")
+            << QStringList{picture, "small-mask.png", "out.png"}
+            << "small-mask.png: the mask is 40x30 pixels, the picture 96x64" << true;
+    QTest::newRow("empty mask") << QStringList{picture, "empty-mask.png", "out.png"}
+                                << "empty-mask.png: the mask is empty" << true;
+    QTest::newRow("donor of another size")
+            << QStringList{"--donor", "small-mask.png", picture, mask, "out.png"}
+            << "small-mask.png: the donor is 40x30 pixels, the picture 96x64" << false;
+    QTest::newRow("empty donor") << QStringList{"--donor", "empty-mask.png", picture, mask, "out.png"}
+                                 << "empty-mask.png: the donor is empty" << false;
+    QTest::newRow("output in a missing folder")
+            << QStringList{picture, mask, "missing/out.png"}
+            << "missing/out.png: the folder does not exist" << false;
+    QTest::newRow("output of an unknown type") << QStringList{picture, mask, "out.xyz"}
+                                               << "out.xyz: cannot write pictures of this type"
+                                               << false;
+    QTest::newRow("output is a folder") << QStringList{picture, mask, "folder.png"}
+                                        << "folder.png: is a folder" << false;
+    QTest::newRow("bad guides file")
+            << QStringList{"--guides", "text.png", picture, mask, "out.png"}
+            << "text.png: not valid JSON" << true;
+}
+
+void tst_Cli::failuresLeaveNoOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QFETCH(bool, outputExists);
+
+    writePair();
+    QVERIFY(writeText(path("text.png"), "not a picture"));
+    QVERIFY(maskImage(QSize(40, 30), QRect(5, 5, 4, 4), ProgramMask).save(path("small-mask.png")));
+    QImage empty(size, QImage::Format_ARGB32);
+    empty.fill(0);
+    QVERIFY(empty.save(path("empty-mask.png")));
+    QVERIFY(QDir(dir.path()).mkpath("folder.png"));
+    QFile::remove(path("out.png"));
+    // An output that already exists stays as it was.
+    if (outputExists)
+        QVERIFY(writeText(path("out.png"), "earlier result"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    for (QString& argument : arguments)
+        if (!argument.startsWith("--"))
+            argument = path(argument);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 1);
+    // One line, naming the file.
+    QVERIFY2(run.err.startsWith(dir.path() + "/" + message), qPrintable(run.err));
+    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (outputExists)
+        QCOMPARE(fileBytes(path("out.png")), QByteArray("earlier result"));
+}
+
+void tst_Cli::guidesFileIsChecked_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");   // empty when the file is accepted
+
+    QTest::newRow("two lines") << QByteArray("[[0, 10, 95, 12], [47.4, 0, 47.6, 63]]") << "";
+    QTest::newRow("no lines") << QByteArray(" [ ] ") << "";
+    QTest::newRow("lines outside the picture") << QByteArray("[[-500, 3, 900000, 3]]") << "";
+    QTest::newRow("object") << QByteArray("{\"lines\": []}")
+                            << "the guides must be a JSON array of lines";
+    QTest::newRow("bare numbers") << QByteArray("[1, 2, 3, 4]")
+                                  << "guide line 1 is not an array of four numbers";
+    QTest::newRow("three numbers") << QByteArray("[[0, 1, 2, 3], [1, 2, 3]]")
+                                   << "guide line 2 is not an array of four numbers";
+    QTest::newRow("five numbers") << QByteArray("[[1, 2, 3, 4, 5]]")
+                                  << "guide line 1 is not an array of four numbers";
+    QTest::newRow("string") << QByteArray("[[1, 2, \"3\", 4]]")
+                            << "guide line 1 is not an array of four numbers";
+    QTest::newRow("null") << QByteArray("[[1, 2, null, 4]]")
+                          << "guide line 1 is not an array of four numbers";
+    QTest::newRow("far away") << QByteArray("[[1, 2, 3, 4e9]]")
+                              << "guide line 1 has a coordinate beyond a million pixels";
+    QTest::newRow("cut short") << QByteArray("[[1, 2, 3, 4]") << "not valid JSON";
+    QTest::newRow("empty file") << QByteArray("") << "not valid JSON";
+}
+
+void tst_Cli::guidesFileIsChecked()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    writePair();
+    QVERIFY(writeText(path("lines.json"), json));
+    QFile::remove(path("guided.png"));
+    const CliRun run = runCli({"--guides", path("lines.json"), path("picture.png"),
+                               path("mask.png"), path("guided.png")});
+    if (message.isEmpty()) {
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFile::exists(path("guided.png")));
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(path("lines.json") + ": " + message), qPrintable(run.err));
+        QVERIFY(!QFile::exists(path("guided.png")));
+    }
+}
+
+void tst_Cli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no files") << QStringList() << "expected PICTURE MASK OUTPUT";
+    QTest::newRow("two files") << QStringList{"a.png", "b.png"} << "expected PICTURE MASK OUTPUT";
+    QTest::newRow("unknown option") << QStringList{"--colour", "a", "b", "c"} << "colour";
+    QTest::newRow("quality too high") << QStringList{"--quality", "101", "a", "b", "c.jpg"}
+                                      << "--quality takes a number from 0 to 100";
+    QTest::newRow("quality not a number") << QStringList{"--quality", "high", "a", "b", "c.jpg"}
+                                          << "--quality takes a number from 0 to 100";
+    QTest::newRow("negative seed") << QStringList{"--seed", "-1", "a", "b", "c"}
+                                   << "--seed takes a whole number";
+    QTest::newRow("no jobs") << QStringList{"-j", "0", "--batch", "a", "--output", "b"}
+                             << "-j takes a number from 1 to 1024";
+    QTest::newRow("batch with files") << QStringList{"--batch", "a", "--output", "b", "c"}
+                                      << "--batch takes no PICTURE MASK OUTPUT";
+    QTest::newRow("batch without output") << QStringList{"--batch", "a"}
+                                          << "--batch needs --output FOLDER";
+    QTest::newRow("batch with guides")
+            << QStringList{"--batch", "a", "--output", "b", "--guides", "g.json"}
+            << "--donor and --guides belong to one picture";
+    QTest::newRow("output folder without batch") << QStringList{"--output", "o", "a", "b", "c"}
+                                                 << "--output goes with --batch";
+}
+
+void tst_Cli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith("patchfill-cli: ") && run.err.contains(message),
+             qPrintable(run.err));
+    QVERIFY(run.err.contains("--help"));
+}
+
+void tst_Cli::helpAndVersion()
+{
+    const CliRun help = runCli({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("PICTURE MASK OUTPUT"));
+    for (const char* option : {"--batch", "--output", "--donor", "--guides", "--seed",
+                               "--quality", "--jobs", "--quiet"})
+        QVERIFY2(help.out.contains(option), option);
+    const CliRun version = runCli({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(QRegularExpression("^patchfill-cli \\d+\\.\\d+\\.\\d+\n$").match(version.out).hasMatch());
+}
+
+void tst_Cli::batchPairsPicturesWithTheirMasks()
+{
+    QTemporaryDir in;
+    QTemporaryDir out;
+    const QImage picture = testPicture(size, object);
+    const QImage mask = maskImage(size, object, ProgramMask);
+    // Paired: the mask is named as Save Mask names it (the name without its last suffix).
+    QVERIFY(picture.save(in.filePath("beach.jpg"), "JPEG"));
+    QVERIFY(mask.save(in.filePath("beach-mask.png")));
+    QVERIFY(picture.save(in.filePath("a.b.png")));
+    QVERIFY(mask.save(in.filePath("a.b-mask.png")));
+    QVERIFY(picture.save(in.filePath("UPPER.PNG"), "PNG"));
+    QVERIFY(mask.save(in.filePath("UPPER-mask.png")));
+    // Paired but failing: the mask has another size.
+    QVERIFY(picture.save(in.filePath("broken.png")));
+    QVERIFY(maskImage(QSize(10, 10), QRect(2, 2, 3, 3), ProgramMask)
+                    .save(in.filePath("broken-mask.png")));
+    // Not paired.
+    QVERIFY(picture.save(in.filePath("lonely.png")));
+    QVERIFY(picture.save(in.filePath("other.png")));
+    QVERIFY(mask.save(in.filePath("other_mask.png")));
+    QVERIFY(picture.save(in.filePath("notes.txt"), "PNG"));
+    QVERIFY(mask.save(in.filePath("notes-mask.png")));
+
+    const QString output = out.filePath("filled");
+    const CliRun run = runCli({"-j", "2", "--seed", "4", "--batch", in.path(), "--output", output});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(in.filePath("broken-mask.png") + ": the mask is 10x10 pixels"),
+             qPrintable(run.err));
+    QCOMPARE(run.err.count('\n'), 1);
+    const QStringList written = QDir(output).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(written, QStringList({"UPPER.PNG", "a.b.png", "beach.jpg"}));
+    for (const QString& name : written) {
+        const QImage filled(QDir(output).filePath(name));
+        QCOMPARE(filled.size(), size);
+        QVERIFY(!hasColour(filled, object, ObjectColour));
+    }
+
+    // Once nothing fails, the run succeeds.
+    QVERIFY(QFile::remove(in.filePath("broken-mask.png")));
+    const CliRun again = runCli({"--quiet", "--batch", in.path(), "--output", output});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.err, QString());
+
+    // A folder without any pair is an error.
+    QTemporaryDir bare;
+    QVERIFY(picture.save(QDir(bare.path()).filePath("alone.png")));
+    const CliRun nothing = runCli({"--batch", bare.path(), "--output", output});
+    QCOMPARE(nothing.exitCode, 1);
+    QVERIFY(nothing.err.startsWith(bare.path() + ": no picture with its mask beside it"));
+}
+
+void tst_Cli::batchRefusesToOverwriteItsPictures()
+{
+    QTemporaryDir in;
+    QVERIFY(testPicture(size, object).save(in.filePath("beach.png")));
+    QVERIFY(maskImage(size, object, ProgramMask).save(in.filePath("beach-mask.png")));
+    const QByteArray original = fileBytes(in.filePath("beach.png"));
+    const CliRun run = runCli({"--batch", in.path(), "--output", in.path() + "/."});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains("the output folder must not be the folder of the pictures"));
+    QCOMPARE(fileBytes(in.filePath("beach.png")), original);
+}
+
+void tst_Cli::progressBarsOnlyOnATerminal()
+{
+    // script(1) gives the program a terminal.
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script(1) is needed to run the program on a terminal");
+    writePair();
+    auto onTerminal = [&](const QStringList& options) {
+        QStringList command{PATCHFILL_CLI};
+        command << options << path("picture.png") << path("mask.png") << path("tty.png");
+        // The command line is quoted for script's shell; the names here are plain.
+        QProcess process;
+        process.start(script, {"-qec", "'" + command.join("' '") + "'", "/dev/null"});
+        process.waitForFinished(60000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    };
+    const QString shown = onTerminal({});
+    QVERIFY2(shown.contains("picture.png") && shown.contains("done: " + path("tty.png")),
+             qPrintable(shown));
+    QVERIFY(onTerminal({"--quiet"}).trimmed().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_Cli)
+#include "tst_cli.moc"
