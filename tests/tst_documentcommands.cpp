@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QSettings>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -166,6 +167,12 @@ void tst_DocumentCommands::openRecordsTheFile()
     QCOMPARE(window->questions[1].suggestion, QFileInfo(name).absolutePath());
     QCOMPARE(window->windowFilePath(), QFileInfo(name).canonicalFilePath());
     QVERIFY(window->document);
+
+    // A stored folder that has gone is replaced by the pictures folder.
+    QSettings().setValue("Settings/Folder", dir.filePath("removed-folder"));
+    window->open();
+    QCOMPARE(window->questions[2].suggestion,
+             QStandardPaths::standardLocations(QStandardPaths::PicturesLocation).value(0));
 }
 
 void tst_DocumentCommands::unreadableFileClosesTheOpenPicture()
@@ -264,6 +271,7 @@ void tst_DocumentCommands::saveAsFileTypes()
     QFETCH(int, quality);
     QFETCH(bool, saved);
     QFETCH(QByteArray, format);
+    QSettings().setValue("Settings/Format", 3); // the choice replaces what was stored
     openFile(writePicture("beach.png", pattern(16, 12)));
     const QString target = dir.filePath(name);
     QFile::remove(target);
@@ -353,6 +361,8 @@ void tst_DocumentCommands::saveOfAPastedPictureAsksForAName()
     QVERIFY(window->save());
     QCOMPARE(window->questions.size(), 1);
     QCOMPARE(window->questions[0].caption, QString("Save As"));
+    QCOMPARE(window->questions[0].suggestion,
+             QStandardPaths::standardLocations(QStandardPaths::PicturesLocation).value(0) + "/");
     QCOMPARE(QImage(target).convertToFormat(QImage::Format_RGB32), pattern(5, 4));
     QCOMPARE(window->windowFilePath(), QFileInfo(target).canonicalFilePath());
 }

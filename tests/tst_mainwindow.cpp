@@ -28,6 +28,7 @@
 #include "sliderspinbox.h"
 #include "startup.h"
 #include "testsettings.h"
+#include "welcomedlg.h"
 #include "windowtesting.h"
 
 class tst_MainWindow : public QObject
@@ -57,6 +58,7 @@ private slots:
     void viewOriginalShowsTheFileAboveTheEdits();
     void dropOpensTheFirstLocalFile();
     void refusedCloseKeepsTheWindowButStoresGeometry();
+    void firstShowFitsThePictureAndWelcomes();
 
 private:
     // A window with a `size` picture, as pasted: no file behind it.
@@ -590,6 +592,28 @@ void tst_MainWindow::refusedCloseKeepsTheWindowButStoresGeometry()
         QCOMPARE(discard.opened, 1);
     }
     QVERIFY(!window->isVisible());
+}
+
+void tst_MainWindow::firstShowFitsThePictureAndWelcomes()
+{
+    QSettings().setValue("Settings/ShowFirstStartScreen", true);
+    window->resize(1000, 700);
+    openPicture(QSize(400, 300));
+    window->view->setZoomFactor(5.0f);
+    DialogAnswer<WelcomeDlg> welcome([](WelcomeDlg* dialog) { dialog->reject(); });
+
+    window->show();
+    QTRY_COMPARE(welcome.opened, 1);
+    const float fit = qMin(window->view->height() / 300.0f, window->view->width() / 400.0f);
+    QCOMPARE(window->view->zoomFactor, fit);
+
+    // Only the first show does this.
+    window->view->setZoomFactor(5.0f);
+    window->hide();
+    window->show();
+    QTest::qWait(800);
+    QCOMPARE(welcome.opened, 1);
+    QCOMPARE(window->view->zoomFactor, 5.0f);
 }
 
 QTEST_MAIN(tst_MainWindow)
