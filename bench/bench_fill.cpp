@@ -13,6 +13,7 @@
 //   --testdata   folder searched for images/ + masks/ pairs and X.png + X_mask.png pairs
 //                (white = object); default /work/shared/testdata
 //   --seed N     seed of the fill's random candidates (default 1); --clock seeds from the clock
+//   --save DIR   also writes every case's picture with its hole painted red, and the result, as PNG
 
 #include <QCoreApplication>
 #include <QDir>
@@ -172,8 +173,21 @@ std::uint64_t checksum(const cv::Mat& picture)
     return hash;
 }
 
-void runCase(Case& c, std::optional<std::uint64_t> seed)
+void savePicture(const cv::Mat& picture, const QString& path)
 {
+    QImage image(picture.cols, picture.rows, QImage::Format_RGB32);
+    matToImage(picture, image);
+    image.save(path);
+}
+
+void runCase(Case& c, std::optional<std::uint64_t> seed, const QString& saveFolder)
+{
+    const QString fileStem = QString(c.name).replace('/', '_').replace(' ', '_');
+    if (!saveFolder.isEmpty()) {
+        cv::Mat marked = c.picture.clone();
+        marked.setTo(cv::Scalar(0, 0, 255), c.hole);
+        savePicture(marked, QDir(saveFolder).filePath(fileStem + "-input.png"));
+    }
     cv::Mat labels = labelsFor(c.hole);
     c.hole.release();
     const cv::Mat guide = rampGuide(c.picture.size());
@@ -233,6 +247,8 @@ void runCase(Case& c, std::optional<std::uint64_t> seed)
                 total, levelCpuEnds.back(), peakMegabytes(),
                 static_cast<unsigned long long>(checksum(c.picture)));
     std::fflush(stdout);
+    if (!saveFolder.isEmpty())
+        savePicture(c.picture, QDir(saveFolder).filePath(fileStem + "-filled.png"));
 }
 
 cv::Mat loadPicture(const QString& path)
@@ -297,6 +313,7 @@ int main(int argc, char** argv)
     QStringList sizes = {"512", "2000", "4000"};
     QString testData = "/work/shared/testdata";
     std::optional<std::uint64_t> seed = 1;
+    QString saveFolder;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -311,9 +328,12 @@ int main(int argc, char** argv)
             seed = args[++i].toULongLong();
         } else if (arg == "--clock") {
             seed.reset();
+        } else if (arg == "--save" && i + 1 < args.size()) {
+            saveFolder = args[++i];
+            QDir().mkpath(saveFolder);
         } else {
             std::fprintf(stderr, "usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | "
-                                 "--no-testdata] [--seed N | --clock]\n");
+                                 "--no-testdata] [--seed N | --clock] [--save DIR]\n");
             return 2;
         }
     }
@@ -326,7 +346,7 @@ int main(int argc, char** argv)
         cv::RNG rng(0x5eed + w);
         Case c{QString("synthetic %1").arg(w), syntheticPicture(size, rng), cv::Mat()};
         c.hole = blobHole(size, 0.04, rng);
-        runCase(c, seed);
+        runCase(c, seed, saveFolder);
     }
 
     if (!testData.isEmpty() && QFileInfo(testData).isDir()) {
@@ -341,7 +361,7 @@ int main(int argc, char** argv)
                 continue;
             }
             const Clock::time_point start = Clock::now();
-            runCase(c, seed);
+            runCase(c, seed, saveFolder);
             total += std::chrono::duration<double>(Clock::now() - start).count();
         }
         std::printf("test data: %zu pairs, %.3f s in all\n", pairs.size(), total);

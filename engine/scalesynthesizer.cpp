@@ -29,19 +29,22 @@ constexpr int CellPrefetchDistance = 12;
 constexpr std::uint64_t TargetPrefetchDistance = 2;
 constexpr int TargetPrefetchRadius = 3;
 
-// Memory for the cell array. Candidates are scattered over the whole level, so on Linux the array
-// asks for huge pages, which spare most of the address translation misses.
+// Memory for the cell array. Candidates are scattered over the whole level, so on Linux a large
+// array asks for huge pages, which spare most of the address translation misses.
 void* allocateCells(std::size_t bytes)
 {
+    void* memory = nullptr;
 #ifdef __linux__
     constexpr std::size_t HugePage = std::size_t(2) << 20;
-    const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
-    void* memory = std::aligned_alloc(HugePage, std::max(rounded, HugePage));
-    if (memory)
-        madvise(memory, std::max(rounded, HugePage), MADV_HUGEPAGE);
-#else
-    void* memory = std::malloc(std::max<std::size_t>(bytes, 1));
+    if (bytes >= 2 * HugePage) {
+        const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+        memory = std::aligned_alloc(HugePage, rounded);
+        if (memory)
+            madvise(memory, rounded, MADV_HUGEPAGE);
+    }
 #endif
+    if (!memory)
+        memory = std::malloc(std::max<std::size_t>(bytes, 1));
     if (!memory)
         throw std::bad_alloc();
     return memory;
@@ -129,7 +132,8 @@ void ScaleSynthesizer::buildCostTables(double sigma, double weight)
     const double c = std::log(1.0 / (sigma * sigma) + 1.0);
     for (int d = -256; d < 256; ++d) {
         const double scaled = d / 256.0 / sigma;
-        colourCost[d + 256] = static_cast<std::int32_t>(std::log(scaled * scaled + 1.0) / c * 65536.0);
+        colourCost[d + 256] =
+            static_cast<std::int32_t>(std::log(scaled * scaled + 1.0) / c * 65536.0);
         guideCost[d + 256] = static_cast<std::int32_t>(double(d) * d * weight);
     }
 }
@@ -257,7 +261,8 @@ void ScaleSynthesizer::synthesizePixel(cv::Point p)
     const Cell& source = cell(bestPos.x, bestPos.y);
     std::copy(source.colour, source.colour + 3, target.colour);
     target.label = Filled;
-    picture->at<cv::Vec3b>(p.y, p.x) = cv::Vec3b(source.colour[0], source.colour[1], source.colour[2]);
+    picture->at<cv::Vec3b>(p.y, p.x) =
+        cv::Vec3b(source.colour[0], source.colour[1], source.colour[2]);
     labels->at<std::uint8_t>(p.y, p.x) = Filled;
     sourceMap->at<cv::Vec2i>(p.y, p.x) = cv::Vec2i(bestPos.x, bestPos.y);
 }
@@ -362,9 +367,9 @@ bool ScaleSynthesizer::score(cv::Point c, int& best) const
         if (q.label == Target) {
             sum += unusable;
         } else {
-            sum += colourCost[probe.colour[0] - q.colour[0]] + colourCost[probe.colour[1] - q.colour[1]]
-                + colourCost[probe.colour[2] - q.colour[2]] + guideCost[probe.guide[0] - q.guide[0]]
-                + guideCost[probe.guide[1] - q.guide[1]] + guideCost[probe.guide[2] - q.guide[2]];
+            sum += colourCost[probe.colour[0] - q.colour[0]] + guideCost[probe.guide[0] - q.guide[0]]
+                + colourCost[probe.colour[1] - q.colour[1]] + guideCost[probe.guide[1] - q.guide[1]]
+                + colourCost[probe.colour[2] - q.colour[2]] + guideCost[probe.guide[2] - q.guide[2]];
         }
         if (sum >= best)
             return false;
@@ -384,8 +389,10 @@ bool ScaleSynthesizer::scoreNearBorder(cv::Point c, int& best) const
         if (!q || q->label == Target) {
             sum += unusable;
         } else {
-            for (int ch = 0; ch < 3; ++ch)
-                sum += colourCost[probe.colour[ch] - q->colour[ch]] + guideCost[probe.guide[ch] - q->guide[ch]];
+            for (int ch = 0; ch < 3; ++ch) {
+                sum += colourCost[probe.colour[ch] - q->colour[ch]];
+                sum += guideCost[probe.guide[ch] - q->guide[ch]];
+            }
         }
         if (sum >= best)
             return false;

@@ -22,8 +22,8 @@
 class ReferenceSynthesizer
 {
 public:
-    ReferenceSynthesizer(int randomCandidates, int neighbourCount, const std::atomic<bool>& cancelled,
-                     double guideWeight, FillRandom& random);
+    ReferenceSynthesizer(int randomCandidates, int neighbourCount,
+                         const std::atomic<bool>& cancelled, double guideWeight, FillRandom& random);
 
     // Fills the level. sourceMap (CV_32SC2, the level's size) holds the (x, y) source of every
     // filled pixel and (-1, -1) elsewhere; it gives the seeds and is updated. Returns false, and
@@ -74,11 +74,9 @@ private:
     cv::Mat* sourceMap = nullptr;
 };
 
-
-
 inline ReferenceSynthesizer::ReferenceSynthesizer(int randomCandidates, int neighbourCount,
-                                   const std::atomic<bool>& cancelled, double guideWeight,
-                                   FillRandom& random)
+                                                  const std::atomic<bool>& cancelled,
+                                                  double guideWeight, FillRandom& random)
     : randomCandidates(randomCandidates)
     , neighbourCount(neighbourCount)
     , cancelled(cancelled)
@@ -88,7 +86,7 @@ inline ReferenceSynthesizer::ReferenceSynthesizer(int randomCandidates, int neig
 }
 
 inline bool ReferenceSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
-                                       FillProgress& progress)
+                                              FillProgress& progress)
 {
     useLevel(level, map);
     sources.clear();
@@ -289,7 +287,7 @@ inline void ReferenceSynthesizer::collectNeighbours(cv::Point p, std::vector<Nei
 // its score is strictly lower. Offsets that fall outside the level or on a Target pixel cost as
 // much as the largest difference there is.
 inline void ReferenceSynthesizer::tryCandidate(const std::vector<NeighbourSample>& samples, cv::Point c,
-                                    int& best, cv::Point& bestPos) const
+                                           int& best, cv::Point& bestPos) const
 {
     const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
     int sum = 0;
