@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "fillengine.h"
@@ -81,6 +82,7 @@ private slots:
     void withoutSourcesNothingChanges();
     void finerLevelsRunWhenACoarseLevelLostItsSources();
     void cancelledBeforeTheStartDoesNothing();
+    void cancelledDuringTheCoarsestLevel();
     void progressCounters_data();
     void progressCounters();
     void mismatchedInputsAreRefused_data();
@@ -205,6 +207,49 @@ void tst_FillEngine::cancelledBeforeTheStartDoesNothing()
     QCOMPARE(fill.progress.levelCount.load(), 3);
     QCOMPARE(fill.progress.levelIndex.load(), 0);
     QCOMPARE(fill.progress.levelPercent.load(), 0);
+}
+
+void tst_FillEngine::cancelledDuringTheCoarsestLevel()
+{
+    // Two levels; the coarse one has 3000 targets to search exhaustively, and the flag goes up
+    // once it is a few targets in.
+    const cv::Rect hole(140, 100, 120, 100);
+    Fill fill(cv::Size(400, 300), hole);
+    const cv::Mat picture = fill.picture.clone();
+    const cv::Mat labels = fill.labels.clone();
+    std::atomic<bool> done{false};
+    bool result = false;
+    std::thread worker([&] {
+        result = fill.run();
+        done = true;
+    });
+    while (!done && fill.progress.levelPercent.load(std::memory_order_relaxed) < 1)
+        std::this_thread::yield();
+    fill.cancelled = true;
+    worker.join();
+
+    QVERIFY(result);
+    QCOMPARE(fill.progress.levelCount.load(), 2);
+    QCOMPARE(fill.progress.levelIndex.load(), 0);
+    // What the coarse level did before it stopped was still carried up, onto even rows and
+    // columns only; the full resolution did not run.
+    const cv::Mat holeLabels = fill.labels(hole);
+    const int filled = cv::countNonZero(holeLabels == Filled);
+    QVERIFY(filled > 0);
+    QCOMPARE(filled + cv::countNonZero(holeLabels == Target), hole.area());
+    for (int y = 0; y < fill.labels.rows; ++y) {
+        for (int x = 0; x < fill.labels.cols; ++x) {
+            if (fill.labels.at<std::uint8_t>(y, x) == Filled)
+                QVERIFY2(x % 2 == 0 && y % 2 == 0, qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(filled < hole.area() / 4);
+    cv::Mat outside(fill.labels.size(), CV_8UC1, cv::Scalar(255));
+    outside(hole).setTo(0);
+    QCOMPARE(cv::countNonZero((fill.labels != labels) & outside), 0);
+    cv::Mat unchanged = picture.clone();
+    fill.picture.copyTo(unchanged, outside);
+    QVERIFY(sameMat(unchanged, picture));
 }
 
 void tst_FillEngine::progressCounters_data()
