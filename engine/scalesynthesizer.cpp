@@ -336,7 +336,7 @@ void ScaleSynthesizer::prepare(const std::vector<NeighbourSample>& samples)
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const NeighbourSample& s = samples[i];
         Probe& probe = probes[i];
-        probe.offset = std::ptrdiff_t(s.dy) * width + s.dx;
+        probe.offset = s.dy * width + s.dx;
         probe.dx = s.dx;
         probe.dy = s.dy;
         for (int ch = 0; ch < 3; ++ch) {
@@ -361,16 +361,26 @@ bool ScaleSynthesizer::score(cv::Point c, int& best) const
 
     const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
     const Cell* centre = cells.get() + std::ptrdiff_t(c.y) * width + c.x;
-    int sum = 0;
-    for (const Probe& probe : probes) {
+    const auto cost = [&](const Probe& probe) {
         const Cell& q = centre[probe.offset];
-        if (q.label == Target) {
-            sum += unusable;
-        } else {
-            sum += colourCost[probe.colour[0] - q.colour[0]] + guideCost[probe.guide[0] - q.guide[0]]
-                + colourCost[probe.colour[1] - q.colour[1]] + guideCost[probe.guide[1] - q.guide[1]]
-                + colourCost[probe.colour[2] - q.colour[2]] + guideCost[probe.guide[2] - q.guide[2]];
-        }
+        if (q.label == Target)
+            return unusable;
+        return colourCost[probe.colour[0] - q.colour[0]] + guideCost[probe.guide[0] - q.guide[0]]
+            + colourCost[probe.colour[1] - q.colour[1]] + guideCost[probe.guide[1] - q.guide[1]]
+            + colourCost[probe.colour[2] - q.colour[2]] + guideCost[probe.guide[2] - q.guide[2]];
+    };
+    // Costs are never negative, so giving up after every fourth probe rejects exactly the
+    // candidates that checking after each probe would.
+    const Probe* probe = probes.data();
+    const Probe* const end = probe + probes.size();
+    int sum = 0;
+    for (; end - probe >= 4; probe += 4) {
+        sum += cost(probe[0]) + cost(probe[1]) + cost(probe[2]) + cost(probe[3]);
+        if (sum >= best)
+            return false;
+    }
+    for (; probe != end; ++probe) {
+        sum += cost(*probe);
         if (sum >= best)
             return false;
     }

@@ -84,11 +84,11 @@ private:
     // A neighbour sample ready for scoring: its offset in the cell array and its colours, biased
     // by 256 so that they index the cost tables directly.
     struct Probe {
-        std::ptrdiff_t offset;
-        int dx;
-        int dy;
+        int offset;
         int colour[3];
         int guide[3];
+        int dx;
+        int dy;
     };
 
     void prefetchAround(cv::Point p) const;
