@@ -50,6 +50,16 @@ void* allocateCells(std::size_t bytes)
     return memory;
 }
 
+// Asks for the cache line at address ahead of its use; a hint only, never a fault.
+inline void prefetch(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 bool isUnset(const cv::Vec2i& source)
 {
     return source[0] == -1 && source[1] == -1;
@@ -242,13 +252,15 @@ void ScaleSynthesizer::synthesizePixel(cv::Point p)
         for (unsigned& pick : picks)
             pick = g.next() % count;
         const std::ptrdiff_t firstOffset = probes.empty() ? 0 : probes.front().offset;
+        const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
         for (int t = 0; t < randomCandidates && best != 0; ++t) {
             if (t + SourcePrefetchDistance < randomCandidates)
-                __builtin_prefetch(&sources[picks[t + SourcePrefetchDistance]]);
+                prefetch(&sources[picks[t + SourcePrefetchDistance]]);
             if (t + CellPrefetchDistance < randomCandidates) {
+                // The first probe of the candidate, kept inside the array near the border.
                 const cv::Point& ahead = sources[picks[t + CellPrefetchDistance]];
-                __builtin_prefetch(cells.get() + std::ptrdiff_t(ahead.y) * width + ahead.x
-                                   + firstOffset);
+                const std::ptrdiff_t index = std::ptrdiff_t(ahead.y) * width + ahead.x + firstOffset;
+                prefetch(cells.get() + std::clamp<std::ptrdiff_t>(index, 0, lastCell));
             }
             attempt(sources[picks[t]]);
         }
@@ -276,10 +288,10 @@ void ScaleSynthesizer::prefetchAround(cv::Point p) const
     const int top = std::max(0, p.y - TargetPrefetchRadius);
     const int bottom = std::min(height - 1, p.y + TargetPrefetchRadius);
     for (int y = top; y <= bottom; ++y) {
-        __builtin_prefetch(&cell(left, y));
-        __builtin_prefetch(&cell(right, y));
-        __builtin_prefetch(&sourceMap->at<cv::Vec2i>(y, left));
-        __builtin_prefetch(&sourceMap->at<cv::Vec2i>(y, right));
+        prefetch(&cell(left, y));
+        prefetch(&cell(right, y));
+        prefetch(&sourceMap->at<cv::Vec2i>(y, left));
+        prefetch(&sourceMap->at<cv::Vec2i>(y, right));
     }
 }
 
