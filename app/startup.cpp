@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QIcon>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
@@ -40,6 +41,7 @@ QString readStyleSheet()
 void startPatchfill(Application& app, QTranslator& translator)
 {
     nameApplication(app);
+    app.setWindowIcon(QIcon(":/img/patchfill.svg"));
     if (loadTranslation(translator))
         app.installTranslator(&translator);
 

@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool dpkg-dev desktop-file-utils appstream lintian
 build_project
 cd "$here/../build"
 export QT_QPA_PLATFORM=offscreen

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/patchfill_<version>_amd64.deb from a Release build. Installs
+# what building needs when run as root.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev
+build_project
+cd "$here/../build"
+cpack -G DEB
