@@ -16,7 +16,8 @@ constexpr std::int64_t CoarsestLevelPixels = 10000;
 // Filled and remembers that source. The other three pixels of the block are left to the finer
 // level. Only pixels of the hole are seeded: with an odd fine size the coarse labels were sampled
 // one column (or row) to the left of (or above) the seeded pixel, and a known pixel there must
-// keep its colour and its label.
+// keep its colour and its label. A pixel that came in labelled Filled but never got a source
+// (its level had nothing to copy from) seeds nothing.
 cv::Mat carryUp(const cv::Mat& coarseLabels, const cv::Mat& coarseMap, cv::Mat& finePicture,
                 cv::Mat& fineLabels)
 {

@@ -227,8 +227,9 @@ void ScaleSynthesizer::synthesizePixel(cv::Point p)
             bestPos = c;
     };
 
+    // The seed comes from the coarser level and is tried first, whatever its label.
     const cv::Vec2i seed = sourceMap->at<cv::Vec2i>(p.y, p.x);
-    if (!isUnset(seed))
+    if (!isUnset(seed) && inside(seed[0], seed[1]))
         attempt(cv::Point(seed[0], seed[1]));
 
     // Coherence: continue the patch that a filled neighbour was copied from.
