@@ -27,10 +27,13 @@
 
 #include <exiv2/exif.hpp>
 
+#include <algorithm>
+
 #include "aboutdlg.h"
 #include "document.h"
 #include "donor.h"
 #include "guidelayer.h"
+#include "imagechangecommand.h"
 #include "imagelayer.h"
 #include "lassotool.h"
 #include "linechangecommand.h"
@@ -142,6 +145,13 @@ MainWindow::MainWindow() : exifData(new Exiv2::ExifData)
 MainWindow::~MainWindow()
 {
     cancelRequested = true;
+    // A running fill reads the document and writes the counters: let it return first. Its
+    // thread has then finished, so the worker can go now rather than by a deferred delete that
+    // an ending event loop would never run.
+    if (fillWorker) {
+        fillWorker->wait();
+        delete fillWorker;
+    }
     // The canvas outlives this body (it is a child widget): let it drop its pointers to the
     // tools and the layers before they go.
     view->setCurrentTool(nullptr);
@@ -553,7 +563,8 @@ void MainWindow::maskOrDonorChanged()
     patchfillAct->setEnabled(false);
     saveMaskAct->setEnabled(hasMask);
     clearDonorAct->setEnabled(hasDonor);
-    if (hasMask && hasDonor)
+    // A cancelled fill that is still finishing keeps Patchfill off (fillThreadFinished).
+    if (hasMask && hasDonor && !fillWorker)
         patchfillAct->setEnabled(true);
     if (hasMask || hasDonor)
         clearSelectionAct->setEnabled(true);
@@ -801,34 +812,114 @@ void MainWindow::patchfillError(const QString& message)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The fill. These slots are wired to the Patchfill action and the progress dialog but do not
-// run a fill yet: the worker thread, the progress display and the undo step of the result are
-// still to be written here.
+// The fill
+//
+// One fill runs at a time on its own PatchfillWorker thread, which shares cancelRequested and
+// fillProgress with the window. The progress dialog is modal while it runs. Cancel closes the
+// dialog at once, but the worker stops only at its next check of the flag: until its result
+// (or its absence) has arrived it may still be reading the document, so the window takes no
+// input meanwhile, and Patchfill stays off until its thread has returned. Whatever replaces or
+// closes the document, and the window's destructor, wait for the worker first.
 
 void MainWindow::patchfill()
 {
-    // Not yet implemented: start the fill worker on `document`.
+    if (!document || fillWorker)
+        return;
+    cancelRequested = false;
+    // The worker starts the counters over only after it has read the document: until then the
+    // dialog must not show the previous fill's last value.
+    fillProgress.levelPercent.store(0, std::memory_order_relaxed);
+    fillProgress.levelIndex.store(0, std::memory_order_relaxed);
+    fillProgress.levelCount.store(1, std::memory_order_relaxed);
+
+    auto* worker = new PatchfillWorker;
+    worker->cancelled = &cancelRequested;
+    worker->document = document;
+    worker->progress = &fillProgress;
+    worker->engineRun = fillEngineRun;
+    // The worker emits from its own thread: these run queued, here, in emission order.
+    connect(worker, &PatchfillWorker::error, this, &MainWindow::patchfillError);
+    connect(worker, &QThread::started, this, &MainWindow::patchfillStarted);
+    connect(worker, &PatchfillWorker::resultReady, this, &MainWindow::patchfillFinished);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, &MainWindow::fillThreadFinished);
+
+    fillWorker = worker;
+    fillResultPending = true;
+    patchfillAct->setEnabled(false);
+    worker->start(QThread::InheritPriority);
 }
 
 void MainWindow::patchfillStarted()
 {
-    // Not yet implemented: start progressTimer and run progressDialog.
-}
-
-void MainWindow::patchfillFinished(QImage* result)
-{
-    // Not yet implemented: push the result as one undo step. Until then the result is dropped.
-    delete result;
+    progressTimer.start(200);
+    // The window may be closed, and so deleted, from inside the dialog's event loop.
+    const QPointer<MainWindow> self(this);
+    progressDialog->exec();
+    if (!self)
+        return;
+    // Cancel hid the dialog before the worker has stopped; patchfillFinished() enables the
+    // window again.
+    if (fillResultPending)
+        setEnabled(false);
 }
 
 void MainWindow::patchfillProgress()
 {
-    // Not yet implemented: show fillProgress in progressDialog.
+    if (progressDialog->wasCanceled())
+        return;
+    // Every level takes an equal share of the range, the coarsest first.
+    const int levelCount = std::max(1, fillProgress.levelCount.load(std::memory_order_relaxed));
+    const float step = 100.0f / float(levelCount);
+    const int value =
+            int(float(fillProgress.levelPercent.load(std::memory_order_relaxed)) * step / 100.0f
+                + float(fillProgress.levelIndex.load(std::memory_order_relaxed)) * step);
+    if (value != progressDialog->value())
+        progressDialog->setValue(value);
 }
 
 void MainWindow::cancel()
 {
     cancelRequested = true;
+}
+
+void MainWindow::patchfillFinished(QImage* result)
+{
+    progressTimer.stop();
+    fillResultPending = false;
+    // A raised flag without Cancel means that the document the result belongs to was closed or
+    // replaced meanwhile.
+    const bool wanted = result && document && !progressDialog->wasCanceled()
+                        && !cancelRequested.load(std::memory_order_relaxed);
+    if (wanted) {
+        auto* command = new ImageChangeCommand(document->imageLayer, document->mask->bounds,
+                                               *result);
+        document->undoStack.beginMacro(QString());
+        document->undoStack.push(command);
+        clearAll();
+        document->undoStack.endMacro();
+        setWindowModified(true);
+    }
+    setEnabled(true);
+    progressDialog->reset();
+    delete result;
+}
+
+void MainWindow::waitForFill()
+{
+    if (!fillWorker)
+        return;
+    cancelRequested = true;
+    fillWorker->wait();
+}
+
+void MainWindow::fillThreadFinished()
+{
+    // finished() is emitted just before the thread ends.
+    if (fillWorker)
+        fillWorker->wait();
+    fillWorker = nullptr;
+    maskOrDonorChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -926,6 +1017,7 @@ void MainWindow::setImage(QImage* image)
         image = converted;
     }
     if (document) {
+        waitForFill();
         hideOriginal();
         view->setDocument(nullptr);
         delete document;
@@ -1013,6 +1105,7 @@ bool MainWindow::closeImage()
 {
     if (!maybeSave())
         return false;
+    waitForFill();
     hideOriginal();
     view->setDocument(nullptr);
     delete document;

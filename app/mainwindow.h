@@ -6,9 +6,11 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include "fillprogress.h"
+#include "patchfillworker.h"
 
 class Document;
 class ImageLayer;
@@ -44,7 +46,8 @@ public:
     // Builds the window without showing it and restores the stored geometry. The window deletes
     // itself when it closes.
     MainWindow();
-    // Raises the fill's cancel flag before anything else is torn down.
+    // Raises the fill's cancel flag before anything else is torn down, and waits for a fill
+    // that is still running.
     ~MainWindow() override;
 
     // Opens the picture file `fileName`, replacing the open one after the save prompt; shows an
@@ -121,6 +124,12 @@ private:
     void createStatusBar();
     void updateActions();
     void updateToolColor();
+    // Stops a fill that is still running: raises the cancel flag and waits until its thread has
+    // returned, so that the document, the flag and the counters can go. Its result, if it had
+    // one, is then discarded by patchfillFinished().
+    void waitForFill();
+    // The running fill's thread has returned: a new fill may start.
+    void fillThreadFinished();
     static int storedMarkerSize();
     static int storedTolerance();
 
@@ -157,8 +166,18 @@ private:
     std::unique_ptr<Exiv2::ExifData> exifData;
     QLabel* zoomLabel = nullptr;
     QTimer progressTimer;
+    // Shared with the running fill's worker, which writes the counters and reads the flag. Only
+    // one fill runs at a time, and the window waits for it before they or the document go.
     FillProgress fillProgress;
     std::atomic<bool> cancelRequested{false};
+    // The running fill's thread, from patchfill() until that thread has returned; null while no
+    // fill runs. A cancelled fill keeps it set while it finishes, which keeps Patchfill off.
+    QPointer<PatchfillWorker> fillWorker;
+    // From patchfill() until the fill's result (or its absence) has been handled. Until then the
+    // worker may still be reading the document.
+    bool fillResultPending = false;
+    // How a fill runs its engine. Tests put slow or failing runs here.
+    EngineRun fillEngineRun = runFillEngine;
 
     QMenu* fileMenu = nullptr;
     QMenu* recentFilesMenu = nullptr;
@@ -220,6 +239,7 @@ private:
 
     friend class tst_MainWindow;
     friend class tst_DocumentCommands;
+    friend class tst_Fill;
 };
 
 #endif

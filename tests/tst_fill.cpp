@@ -1,0 +1,539 @@
+#include <QAction>
+#include <QColorSpace>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+#include "document.h"
+#include "donor.h"
+#include "guidelayer.h"
+#include "imagelayer.h"
+#include "lassoaction.h"
+#include "linechangecommand.h"
+#include "mainwindow.h"
+#include "messagedlg.h"
+#include "patchfillworker.h"
+#include "scribble.h"
+#include "scribblechangecommand.h"
+#include "startup.h"
+#include "testsettings.h"
+#include "windowtesting.h"
+
+Q_DECLARE_METATYPE(EngineRun)
+
+namespace {
+
+// Stripes with a magenta object: the object's colour occurs nowhere else, so a fill that really
+// replaced it leaves no magenta behind.
+constexpr QRgb ObjectColour = 0xFFFF00FF;
+const QRect ObjectRect(28, 20, 10, 8);
+
+QImage stripedPicture()
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    const QRgb stripes[] = {0xFF204060, 0xFF8090A0, 0xFF30A050, 0xFFD0C020};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, stripes[(x / 3 + y / 5) % 4]);
+    for (int y = ObjectRect.top(); y <= ObjectRect.bottom(); ++y)
+        for (int x = ObjectRect.left(); x <= ObjectRect.right(); ++x)
+            picture.setPixel(x, y, ObjectColour);
+    return picture;
+}
+
+bool isEmpty(const QRect& r)
+{
+    return r.right() < r.left() || r.bottom() < r.top();
+}
+
+QPolygon polygonOf(const QRect& r)
+{
+    return QPolygon(QVector<QPoint>{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()});
+}
+
+bool hasObjectColour(const QImage& image, const QRect& rect)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixel(x, y) == ObjectColour)
+                return true;
+    return false;
+}
+
+// The pixels of `a` and `b` outside `rect` are the same.
+bool sameOutside(const QImage& a, const QImage& b, const QRect& rect)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!rect.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+// Everything a fill's undo step must bring back.
+struct Marks {
+    explicit Marks(const Document& d)
+        : mask(*d.mask->image)
+        , maskBounds(d.mask->bounds)
+        , donor(*d.donor->image)
+        , donorBounds(d.donor->bounds)
+        , lines(d.guideLayer->lines)
+        , strokes(d.mask->actions.size() + d.donor->actions.size())
+    {
+    }
+    bool operator==(const Marks& o) const
+    {
+        return mask == o.mask && maskBounds == o.maskBounds && donor == o.donor
+               && donorBounds == o.donorBounds && lines == o.lines && strokes == o.strokes;
+    }
+
+    QImage mask;
+    QRect maskBounds;
+    QImage donor;
+    QRect donorBounds;
+    // The guidance raster takes fresh random colours whenever the lines are set.
+    QVector<QLine> lines;
+    int strokes;
+};
+
+// What a stand-in engine run saw and did; shared with the worker's thread.
+struct EngineProbe {
+    std::atomic<int> runs{0};
+    std::atomic<bool> release{false};
+    std::atomic<bool> returned{false};
+};
+
+// A slow stand-in for the engine: it reports progress and waits for the fill's cancel flag (or,
+// when `untilReleased`, ignores the flag until the test releases it), then needs `lingerMs` more
+// before it returns, as the real engine does until its next check. It never runs longer than
+// half a minute, so a broken test cannot hang.
+EngineRun slowRun(std::shared_ptr<EngineProbe> probe, bool untilReleased, int lingerMs)
+{
+    return [probe, untilReleased, lingerMs](FillEngine&, FillProgress& progress,
+                                            const std::atomic<bool>& cancelled) {
+        ++probe->runs;
+        progress.levelCount.store(4, std::memory_order_relaxed);
+        progress.levelIndex.store(1, std::memory_order_relaxed);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto waiting = [&] {
+            return untilReleased ? !probe->release.load() : !cancelled.load();
+        };
+        while (waiting() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(lingerMs));
+        // Still writing what belongs to the window after the cancel was seen.
+        progress.levelPercent.store(50, std::memory_order_relaxed);
+        const bool ok = !cancelled.load();
+        probe->returned = true;
+        return ok;
+    };
+}
+
+void clickCancel(QProgressDialog* dialog)
+{
+    dialog->findChild<QPushButton*>()->click();
+}
+
+} // namespace
+
+class tst_Fill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fillIsOneUndoStep();
+    void cancel_data();
+    void cancel();
+    void failures_data();
+    void failures();
+    void newFillRefusedWhileCancelledOneFinishes();
+    void documentOutlivesTheFill_data();
+    void documentOutlivesTheFill();
+    void progressValue_data();
+    void progressValue();
+    void colourSpaceSurvives_data();
+    void colourSpaceSurvives();
+
+private:
+    // Opens stripedPicture() with the object masked; the donor is the automatic area.
+    void openMaskedPicture();
+    // Starts a fill and waits until its thread has returned.
+    bool fillAndWait();
+
+    QPointer<MainWindow> window;
+    QTemporaryDir dir;
+};
+
+void tst_Fill::initTestCase()
+{
+    isolateSettings();
+    initResources();
+    QVERIFY(dir.isValid());
+}
+
+void tst_Fill::init()
+{
+    QSettings settings;
+    settings.clear();
+    settings.setValue("Settings/ShowFirstStartScreen", false);
+    window = new MainWindow;
+}
+
+void tst_Fill::cleanup()
+{
+    if (window) {
+        window->setWindowModified(false);
+        delete window;
+    }
+}
+
+void tst_Fill::openMaskedPicture()
+{
+    window->setImage(new QImage(stripedPicture()));
+    Document* document = window->document;
+    document->undoStack.push(
+            new ScribbleChangeCommand(document->mask, new LassoAction(MaskColor,
+                                                                      polygonOf(ObjectRect))));
+}
+
+bool tst_Fill::fillAndWait()
+{
+    window->patchfill();
+    if (!window->fillWorker)
+        return false;
+    // The progress dialog runs modally inside this wait until the result has been handled.
+    return QTest::qWaitFor([this] { return !window->fillWorker; }, 60000);
+}
+
+void tst_Fill::fillIsOneUndoStep()
+{
+    openMaskedPicture();
+    Document* document = window->document;
+    // A donor stroke of the user's and a guide line, which the fill's step clears with the mask.
+    document->undoStack.push(new ScribbleChangeCommand(
+            document->donor, new LassoAction(DonorColor, polygonOf(QRect(2, 2, 12, 10)))));
+    document->undoStack.push(new LineChangeCommand(document->guideLayer, {},
+                                                   {QLine(0, 30, 63, 30), QLine(5, 0, 5, 47)}));
+    QVERIFY(window->patchfillAct->isEnabled());
+    const QImage before = *document->imageLayer->image;
+    const Marks marks(*document);
+    const QRect rect = document->mask->bounds;
+    const int steps = document->undoStack.count();
+
+    QVERIFY(fillAndWait());
+    const QImage filled = *document->imageLayer->image;
+    QCOMPARE(document->undoStack.count(), steps + 1);
+    QVERIFY(window->isWindowModified());
+    QVERIFY(!hasObjectColour(filled, rect));
+    QVERIFY(sameOutside(filled, before, rect));
+    QVERIFY(isEmpty(document->mask->bounds));
+    QVERIFY(isEmpty(document->donor->bounds));
+    QVERIFY(document->guideLayer->lines.isEmpty());
+    QVERIFY(!window->patchfillAct->isEnabled());
+    QVERIFY(window->undoAct->isEnabled());
+    const Marks cleared(*document);
+
+    document->undoStack.undo();
+    QCOMPARE(*document->imageLayer->image, before);
+    QVERIFY(Marks(*document) == marks);
+    QVERIFY(window->patchfillAct->isEnabled());
+    QVERIFY(window->isWindowModified()); // undoing a fill does not make the picture unmodified
+
+    document->undoStack.redo();
+    QCOMPARE(*document->imageLayer->image, filled);
+    QVERIFY(Marks(*document) == cleared);
+}
+
+void tst_Fill::cancel_data()
+{
+    QTest::addColumn<bool>("afterResult");
+    QTest::newRow("while the engine runs") << false;
+    QTest::newRow("after the result was sent") << true;
+}
+
+void tst_Fill::cancel()
+{
+    QFETCH(bool, afterResult);
+    openMaskedPicture();
+    Document* document = window->document;
+    auto probe = std::make_shared<EngineProbe>();
+    if (afterResult) {
+        // The real engine, started only once the dialog is up.
+        window->fillEngineRun = [probe](FillEngine& engine, FillProgress& progress,
+                                        const std::atomic<bool>& cancelled) {
+            ++probe->runs;
+            while (!probe->release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return runFillEngine(engine, progress, cancelled);
+        };
+    } else {
+        window->fillEngineRun = slowRun(probe, false, 0);
+    }
+    const QImage before = *document->imageLayer->image;
+    const Marks marks(*document);
+    const int steps = document->undoStack.count();
+
+    DialogAnswer<QProgressDialog> answer([&](QProgressDialog* dialog) {
+        QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
+        if (afterResult) {
+            probe->release = true;
+            // The worker has sent its result, which waits in the queue behind this call.
+            QVERIFY(window->fillWorker->wait(60000));
+        }
+        clickCancel(dialog);
+    });
+    QVERIFY(fillAndWait());
+    QCOMPARE(answer.opened, 1);
+    QVERIFY(window->cancelRequested);
+    QCOMPARE(document->undoStack.count(), steps);
+    QCOMPARE(*document->imageLayer->image, before);
+    QVERIFY(Marks(*document) == marks);
+    QVERIFY(!window->isWindowModified());
+    QVERIFY(window->isEnabled());
+    QVERIFY(!window->progressDialog->isVisible());
+    QVERIFY(!window->progressDialog->wasCanceled()); // reset for the next fill
+    QVERIFY(window->patchfillAct->isEnabled());
+
+    // The next fill runs normally.
+    window->fillEngineRun = runFillEngine;
+    QVERIFY(fillAndWait());
+    QCOMPARE(document->undoStack.count(), steps + 1);
+    QVERIFY(!hasObjectColour(*document->imageLayer->image, ObjectRect));
+}
+
+void tst_Fill::failures_data()
+{
+    QTest::addColumn<EngineRun>("run");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("out of memory")
+            << EngineRun([](FillEngine&, FillProgress&, const std::atomic<bool>&) -> bool {
+                   throw std::bad_alloc();
+               })
+            << QString("Couldn't allocate enough memory.\nTry to process in lower resolution.");
+    QTest::newRow("any other failure")
+            << EngineRun([](FillEngine&, FillProgress&, const std::atomic<bool>&) -> bool {
+                   throw std::runtime_error("broken");
+               })
+            << QString("Something gone wrong:(\nIt is recommended to save project and restart "
+                       "the app.\nIf problem will occur again, please contact to support.");
+}
+
+void tst_Fill::failures()
+{
+    QFETCH(EngineRun, run);
+    QFETCH(QString, message);
+    openMaskedPicture();
+    Document* document = window->document;
+    window->fillEngineRun = run;
+    const QImage before = *document->imageLayer->image;
+    const Marks marks(*document);
+    const int steps = document->undoStack.count();
+
+    QString shown;
+    bool progressClosedUnderTheMessage = false;
+    DialogAnswer<MessageDlg> answer([&](MessageDlg* dialog) {
+        shown = dialog->label->text();
+        // The result's absence follows the message and closes the progress dialog while the
+        // message is still up.
+        progressClosedUnderTheMessage = QTest::qWaitFor(
+                [&] { return !window->progressDialog->isVisible(); }, 10000);
+        dialog->buttonBox->buttons().value(0)->click();
+    });
+    QVERIFY(fillAndWait());
+    QCOMPARE(answer.opened, 1);
+    QCOMPARE(shown, message);
+    QVERIFY(progressClosedUnderTheMessage);
+    QCOMPARE(document->undoStack.count(), steps);
+    QCOMPARE(*document->imageLayer->image, before);
+    QVERIFY(Marks(*document) == marks);
+    QVERIFY(!window->isWindowModified());
+    QVERIFY(window->isEnabled());
+    QVERIFY(window->patchfillAct->isEnabled());
+}
+
+void tst_Fill::newFillRefusedWhileCancelledOneFinishes()
+{
+    openMaskedPicture();
+    auto probe = std::make_shared<EngineProbe>();
+    window->fillEngineRun = slowRun(probe, true, 0);
+    DialogAnswer<QProgressDialog> answer([&](QProgressDialog* dialog) {
+        QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
+        clickCancel(dialog);
+    });
+    window->patchfill();
+    QTRY_COMPARE(answer.opened, 1);
+    QVERIFY(!window->progressDialog->isVisible());
+
+    // The cancelled worker has not returned yet: no second one may share its flag and counters.
+    QVERIFY(window->fillWorker);
+    QVERIFY(!window->patchfillAct->isEnabled());
+    QVERIFY(!window->isEnabled());
+    const PatchfillWorker* first = window->fillWorker;
+    window->fillEngineRun = runFillEngine;
+    window->patchfill();
+    QCOMPARE(window->fillWorker.data(), first);
+    QVERIFY(window->cancelRequested);
+    QTest::qWait(50);
+    QCOMPARE(probe->runs.load(), 1);
+    QVERIFY(!probe->returned);
+
+    probe->release = true;
+    QTRY_VERIFY(!window->fillWorker);
+    QVERIFY(window->isEnabled());
+    QVERIFY(window->patchfillAct->isEnabled());
+    QVERIFY(!window->isWindowModified());
+
+    QVERIFY(fillAndWait());
+    QVERIFY(window->isWindowModified());
+}
+
+void tst_Fill::documentOutlivesTheFill_data()
+{
+    QTest::addColumn<bool>("cancelFirst");
+    QTest::addColumn<bool>("closeWindow");
+    // Cancelled: the dialog is gone, but the engine needs a while longer to notice.
+    QTest::newRow("window closed during the fill") << false << true;
+    QTest::newRow("window closed while a cancelled fill finishes") << true << true;
+    QTest::newRow("picture closed during the fill") << false << false;
+    QTest::newRow("picture closed while a cancelled fill finishes") << true << false;
+}
+
+void tst_Fill::documentOutlivesTheFill()
+{
+    QFETCH(bool, cancelFirst);
+    QFETCH(bool, closeWindow);
+    openMaskedPicture();
+    auto probe = std::make_shared<EngineProbe>();
+    window->fillEngineRun = slowRun(probe, false, 300);
+    // What the worker uses must still be there when the engine run returns.
+    bool returnedBeforeDocumentWent = false;
+    bool returnedBeforeWindowWent = false;
+    connect(window->document, &QObject::destroyed,
+            [&] { returnedBeforeDocumentWent = probe->returned; });
+    connect(window, &QObject::destroyed, [&] { returnedBeforeWindowWent = probe->returned; });
+
+    auto close = [&] {
+        if (closeWindow)
+            QVERIFY(window->close());
+        else
+            QVERIFY(window->closeImage());
+    };
+    DialogAnswer<QProgressDialog> answer([&](QProgressDialog* dialog) {
+        QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
+        if (cancelFirst)
+            clickCancel(dialog);
+        else
+            close();
+    });
+    window->patchfill();
+    QTRY_COMPARE(answer.opened, 1);
+    if (cancelFirst) {
+        QVERIFY(!probe->returned);
+        close();
+    }
+
+    if (closeWindow) {
+        QTRY_VERIFY(!window);
+        QVERIFY(returnedBeforeWindowWent);
+    } else {
+        QTRY_VERIFY(!window->fillWorker);
+        QVERIFY(!window->document);
+        QVERIFY(window->isEnabled());
+        QVERIFY(!window->progressDialog->isVisible());
+        QVERIFY(!window->patchfillAct->isEnabled());
+        QVERIFY(!window->isWindowModified());
+    }
+    QVERIFY(probe->returned);
+    QVERIFY(returnedBeforeDocumentWent);
+}
+
+void tst_Fill::progressValue_data()
+{
+    QTest::addColumn<int>("levelCount");
+    QTest::addColumn<int>("levelIndex");
+    QTest::addColumn<int>("levelPercent");
+    QTest::addColumn<int>("value");
+    QTest::newRow("start") << 1 << 0 << 0 << 0;
+    QTest::newRow("half of the third of six levels") << 6 << 2 << 50 << 41;
+    QTest::newRow("one level nearly done") << 1 << 0 << 99 << 99;
+    QTest::newRow("last of three levels nearly done") << 3 << 2 << 99 << 99;
+    QTest::newRow("last of seven levels just started") << 7 << 6 << 0 << 85;
+    QTest::newRow("no level count yet") << 0 << 0 << 40 << 40;
+}
+
+void tst_Fill::progressValue()
+{
+    QFETCH(int, levelCount);
+    QFETCH(int, levelIndex);
+    QFETCH(int, levelPercent);
+    QFETCH(int, value);
+    window->fillProgress.levelCount = levelCount;
+    window->fillProgress.levelIndex = levelIndex;
+    window->fillProgress.levelPercent = levelPercent;
+    window->patchfillProgress();
+    QCOMPARE(window->progressDialog->value(), value);
+
+    // After Cancel the counters are no longer shown.
+    window->progressDialog->cancel();
+    window->fillProgress.levelPercent = 0;
+    window->fillProgress.levelIndex = 0;
+    window->patchfillProgress();
+    QVERIFY(window->progressDialog->wasCanceled());
+    QCOMPARE(window->progressDialog->value(), -1);
+}
+
+void tst_Fill::colourSpaceSurvives_data()
+{
+    QTest::addColumn<QString>("savedName");
+    QTest::newRow("PNG") << QString("saved.png");
+    QTest::newRow("JPEG") << QString("saved.jpg");
+}
+
+void tst_Fill::colourSpaceSurvives()
+{
+    QFETCH(QString, savedName);
+    QImage picture = stripedPicture();
+    picture.setColorSpace(QColorSpace::AdobeRgb);
+    const QString opened = dir.filePath("adobe.png");
+    QVERIFY(picture.save(opened));
+    window->loadFile(opened);
+    QVERIFY(window->document);
+    Document* document = window->document;
+    QCOMPARE(document->imageLayer->image->colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+    document->undoStack.push(
+            new ScribbleChangeCommand(document->mask, new LassoAction(MaskColor,
+                                                                      polygonOf(ObjectRect))));
+
+    QVERIFY(fillAndWait());
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(document->imageLayer->image->colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+    document->undoStack.undo();
+    QCOMPARE(document->imageLayer->image->colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+    document->undoStack.redo();
+
+    const QString saved = dir.filePath(savedName);
+    QVERIFY(window->writePicture(saved));
+    const QImage reread(saved);
+    QVERIFY(!reread.isNull());
+    QCOMPARE(reread.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+    QVERIFY(!window->isWindowModified());
+}
+
+QTEST_MAIN(tst_Fill)
+#include "tst_fill.moc"
