@@ -42,6 +42,8 @@ void startPatchfill(Application& app, QTranslator& translator)
 {
     nameApplication(app);
     app.setWindowIcon(QIcon(":/img/patchfill.svg"));
+    // Lets desktops match the window to its launcher.
+    app.setDesktopFileName("com.example.Patchfill");
     if (loadTranslation(translator))
         app.installTranslator(&translator);
 
