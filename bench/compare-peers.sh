@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# Times patchfill-cli against two other hole-filling programs on the same pictures and masks:
+# G'MIC's inpaint_matchpatch (multi-scale patch matching, the closest kind of fill) and OpenCV's
+# Telea inpainting (fast diffusion, no texture), and prints the wall times and their ratios.
+#
+#   bench/compare-peers.sh [BUILD_DIR]
+#
+# BUILD_DIR (default build/) holds patchfill-cli; it is built there when missing. The cases are
+# photo-like pictures generated here (512 x 512, 2000 x 1500, 4000 x 3000, each with a blob hole
+# of 4% of its area) and, when the shared test data is present, its pictures with their masks,
+# read in place. Every program reads the same picture and the same black-and-white mask and
+# writes a JPEG at quality 95; each time is one whole command, reading and writing included.
+#
+# Environment:
+#   TESTDATA    folder of the shared test pictures (default: ../shared/testdata beside the
+#               repository); an empty value leaves them out
+#   PER_SET     test pictures taken from each of its collections (default 2)
+#   RUNS        runs of every command; the shortest wall time counts (default 1)
+#   KEEP        a folder to copy every result into, to look at them
+#
+# The machine's other load shows in wall times; the CPU seconds (user + system, all threads)
+# are printed beside them. G'MIC uses every core; patchfill-cli fills one picture on one.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+testdata=${TESTDATA-$top/../shared/testdata}
+per_set=${PER_SET:-2}
+runs=${RUNS:-1}
+python=/usr/bin/python3   # Debian's, with its OpenCV
+
+source "$top/scripts/common.sh"
+ensure_packages gmic python3-opencv python3-numpy
+
+cli=$build/app/cli/patchfill-cli
+if [ ! -x "$cli" ]; then
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+    cmake --build "$build" -j"$(nproc)" --target patchfill-cli > /dev/null
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/cases" "$work/out"
+
+# ---- The cases: CASE.pic (a picture, or a link to one) and CASE-mask.png (0 or 255). ----------
+
+"$python" - "$work/cases" <<'EOF'
+import sys
+import numpy as np
+import cv2
+
+def photo(w, h, rng):
+    """Sky, hills, a few buildings and a road, with texture at several scales."""
+    def noise(scale, amp):
+        small = rng.standard_normal((h // scale + 2, w // scale + 2)).astype(np.float32)
+        return cv2.resize(small, (w, h), interpolation=cv2.INTER_CUBIC)[:h, :w] * amp
+    y = np.linspace(0.0, 1.0, h, dtype=np.float32)[:, None]
+    x = np.linspace(0.0, 1.0, w, dtype=np.float32)[None, :]
+    horizon = 0.42 + 0.04 * np.sin(x * 9.0) + noise(max(w // 16, 1), 0.01)
+    sky = np.stack([235 - 70 * y + 0 * x, 200 - 60 * y + 0 * x, 150 - 40 * y + 0 * x], axis=2)
+    ground = np.stack([60 + 40 * y + 0 * x, 110 + 30 * y + 0 * x, 90 + 50 * y + 0 * x], axis=2)
+    texture = noise(64, 18) + noise(16, 10) + noise(4, 7) + noise(1, 5)
+    img = np.where((y < horizon)[..., None], sky + noise(32, 6)[..., None],
+                   ground + texture[..., None])
+    base = int(h * 0.45)
+    for _ in range(6):
+        bx = int(rng.uniform(0, w * 0.9))
+        bw = int(rng.uniform(w * 0.03, w * 0.1))
+        top = base - int(rng.uniform(h * 0.08, h * 0.25))
+        img[top:base, bx:bx + bw] = rng.uniform(60, 200, 3) + noise(8, 6)[top:base, bx:bx + bw, None]
+    road = (np.abs((x - 0.5) - (y - 0.45) * 0.6) < 0.05 + 0.15 * (y - 0.45)) & (y > 0.45)
+    img = np.where(road[..., None], np.array([90, 90, 95], np.float32) + noise(2, 8)[..., None], img)
+    return np.clip(img, 0, 255).astype(np.uint8)
+
+def blob(w, h, fraction, rng):
+    """A rounded blob of about `fraction` of the picture, across the hills and the road."""
+    mask = np.zeros((h, w), np.uint8)
+    r = np.sqrt(fraction * w * h / np.pi) / 2.2
+    cx, cy = w * 0.55, h * 0.6
+    while np.count_nonzero(mask) < fraction * w * h:
+        cv2.circle(mask, (int(cx), int(cy)), int(r * rng.uniform(0.6, 1.2)), 255, -1)
+        cx = np.clip(cx + rng.normal(0, r * 0.6), r, w - r)
+        cy = np.clip(cy + rng.normal(0, r * 0.6), r, h - r)
+    mask = cv2.GaussianBlur(mask, (0, 0), r * 0.2)
+    return np.where(mask > 127, 255, 0).astype(np.uint8)
+
+folder = sys.argv[1]
+for w, h in ((512, 512), (2000, 1500), (4000, 3000)):
+    rng = np.random.default_rng(w * h)
+    name = f"{folder}/photo-{w}x{h}"
+    cv2.imwrite(name + ".pic.jpg", photo(w, h, rng), [cv2.IMWRITE_JPEG_QUALITY, 95])
+    cv2.imwrite(name + "-mask.png", blob(w, h, 0.04, rng))
+EOF
+
+# The shared test pictures: NAME.png with NAME_mask.png, caseN_raw.png with caseN_mask.png, or
+# images/NAME with masks/NAME. Their masks are brought to one grey channel of 0 or 255.
+if [ -n "$testdata" ] && [ -d "$testdata" ]; then
+    "$python" - "$testdata" "$work/cases" "$per_set" <<'EOF'
+import os, sys
+import cv2
+
+root, folder, per_set = sys.argv[1], sys.argv[2], int(sys.argv[3])
+pictures = ('.png', '.jpg', '.jpeg')
+for collection in sorted(os.listdir(root)):
+    pairs = []
+    for path, _, files in sorted(os.walk(os.path.join(root, collection))):
+        for f in sorted(files):
+            stem, ext = os.path.splitext(f)
+            if ext.lower() not in pictures or stem.endswith('_mask'):
+                continue
+            picture = os.path.join(path, f)
+            candidates = [os.path.join(path, stem + '_mask' + ext),
+                          os.path.join(path, stem.replace('_raw', '') + '_mask' + ext),
+                          os.path.join(os.path.dirname(path), 'masks', f)]
+            mask = next((m for m in candidates if m != picture and os.path.isfile(m)), None)
+            if mask and os.path.basename(path) != 'masks':
+                pairs.append((picture, mask))
+    for picture, mask in pairs[:per_set]:
+        image = cv2.imread(picture, cv2.IMREAD_COLOR)
+        marks = cv2.imread(mask, cv2.IMREAD_GRAYSCALE)
+        if image is None or marks is None or image.shape[:2] != marks.shape[:2]:
+            continue
+        name = collection + '-' + os.path.splitext(os.path.basename(picture))[0]
+        os.symlink(picture, os.path.join(folder, name + '.pic' + os.path.splitext(picture)[1]))
+        cv2.imwrite(os.path.join(folder, name + '-mask.png'), (marks > 127).astype('uint8') * 255)
+EOF
+fi
+
+# ---- Timing ---------------------------------------------------------------------------------
+
+# Runs a command RUNS times; prints the shortest wall time, or "failed" when the command fails
+# or writes nothing.
+time_command() {
+    local output=$1
+    shift
+    local best="" run
+    for ((run = 0; run < runs; run++)); do
+        rm -f "$output"
+        local start end
+        start=$EPOCHREALTIME
+        if ! "$@" > "$work/log" 2>&1 || [ ! -s "$output" ]; then
+            echo "failed"
+            return
+        fi
+        end=$EPOCHREALTIME
+        local wall
+        wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
+        if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+            best=$wall
+        fi
+    done
+    echo "$best"
+}
+
+# Sets cpu_total to the CPU seconds (user + system) of every program this shell has waited for,
+# grandchildren included. `times` must run in this shell itself, not in a subshell.
+children_cpu() {
+    times > "$work/times"
+    cpu_total=$(tail -n 1 "$work/times" | awk '{
+        total = 0
+        for (i = 1; i <= NF; i++) { split($i, t, "m"); total += t[1] * 60 + t[2] }
+        printf "%.2f", total }')
+}
+
+run_patchfill() { "$cli" --quiet --seed 1 --quality 95 "$1" "$2" "$3"; }
+run_gmic() { gmic -v -1 "$1" "$2" inpaint_matchpatch[0] [1] output[0] "$3,95"; }
+run_telea() {
+    "$python" -c '
+import sys, cv2
+picture = cv2.imread(sys.argv[1], cv2.IMREAD_COLOR)
+mask = cv2.imread(sys.argv[2], cv2.IMREAD_GRAYSCALE)
+result = cv2.inpaint(picture, mask, 3, cv2.INPAINT_TELEA)
+sys.exit(0 if cv2.imwrite(sys.argv[3], result, [cv2.IMWRITE_JPEG_QUALITY, 95]) else 1)' "$@"
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN {
+        if (a == "failed" || b == "failed" || b <= 0) print "-"; else printf "%.1f", a / b }'
+}
+
+echo "patchfill-cli: $cli"
+echo "G'MIC: $(dpkg-query -W -f='${Version}' gmic)," \
+     "OpenCV: $("$python" -c 'import cv2; print(cv2.__version__)')," \
+     "$(nproc) cores, best of $runs run(s)"
+echo
+printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
+    case size hole patchfill gmic telea gmic/pf telea/pf "pf cpu" "gmic cpu" "telea cpu"
+printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
+    "" "" "" "wall s" "wall s" "wall s" "" "" s s s
+
+declare -A verdict
+for picture in "$work"/cases/*.pic.*; do
+    name=$(basename "$picture")
+    name=${name%%.pic.*}
+    mask=$work/cases/$name-mask.png
+    read -r size hole < <("$python" -c '
+import sys, cv2
+m = cv2.imread(sys.argv[1], cv2.IMREAD_GRAYSCALE)
+print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
+
+    children_cpu; cpu0=$cpu_total
+    t_pf=$(time_command "$work/out/$name-patchfill.jpg" run_patchfill "$picture" "$mask" \
+        "$work/out/$name-patchfill.jpg")
+    children_cpu; cpu1=$cpu_total
+    t_gmic=$(time_command "$work/out/$name-gmic.jpg" run_gmic "$picture" "$mask" \
+        "$work/out/$name-gmic.jpg")
+    children_cpu; cpu2=$cpu_total
+    t_telea=$(time_command "$work/out/$name-telea.jpg" run_telea "$picture" "$mask" \
+        "$work/out/$name-telea.jpg")
+    children_cpu; cpu3=$cpu_total
+    cpu() { awk -v a="$1" -v b="$2" -v r="$runs" 'BEGIN { printf "%.2f", (b - a) / r }'; }
+
+    printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
+        "$name" "$size" "$hole" "$t_pf" "$t_gmic" "$t_telea" \
+        "$(ratio "$t_gmic" "$t_pf")" "$(ratio "$t_telea" "$t_pf")" \
+        "$(cpu "$cpu0" "$cpu1")" "$(cpu "$cpu1" "$cpu2")" "$(cpu "$cpu2" "$cpu3")"
+    case $size in
+        2000x1500 | 4000x3000)
+            verdict[$name]=$(awk -v g="$t_gmic" -v p="$t_pf" \
+                'BEGIN { print (g != "failed" && p != "failed" && g >= 5 * p) ? "yes" : "no" }')
+            ;;
+    esac
+done
+if [ -n "${KEEP:-}" ]; then
+    mkdir -p "$KEEP"
+    cp "$work"/out/* "$KEEP"/
+fi
+
+echo
+echo "gmic/pf and telea/pf: how many times longer the other program took than patchfill-cli."
+for name in $(printf '%s\n' "${!verdict[@]}" | sort); do
+    echo "patchfill-cli at least 5 times faster than G'MIC on $name: ${verdict[$name]}"
+done
