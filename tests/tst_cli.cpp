@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <exiv2/exiv2.hpp>
@@ -149,6 +150,7 @@ private slots:
     void helpAndVersion();
     void batchPairsPicturesWithTheirMasks();
     void batchRefusesToOverwriteItsPictures();
+    void interruptionLeavesNothingBehind();
     void progressBarsOnlyOnATerminal();
 
 private:
@@ -363,6 +365,10 @@ void tst_Cli::failuresLeaveNoOutput_data()
                                                << false;
     QTest::newRow("output is a folder") << QStringList{picture, mask, "folder.png"}
                                         << "folder.png: is a folder" << false;
+    // Found only when the result is written, after the fill.
+    QTest::newRow("output where no file can be made")
+            << QStringList{picture, mask, "/proc/patchfill-test.png"}
+            << "/proc/patchfill-test.png: cannot write the file" << false;
     QTest::newRow("bad guides file")
             << QStringList{"--guides", "text.png", picture, mask, "out.png"}
             << "text.png: not valid JSON" << true;
@@ -388,12 +394,14 @@ void tst_Cli::failuresLeaveNoOutput()
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     for (QString& argument : arguments)
-        if (!argument.startsWith("--"))
+        if (!argument.startsWith("-") && !argument.startsWith("/"))
             argument = path(argument);
+    if (!message.startsWith("/"))
+        message = path(message);
     const CliRun run = runCli(arguments);
     QCOMPARE(run.exitCode, 1);
     // One line, naming the file.
-    QVERIFY2(run.err.startsWith(dir.path() + "/" + message), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     if (outputExists)
@@ -557,6 +565,35 @@ void tst_Cli::batchRefusesToOverwriteItsPictures()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("the output folder must not be the folder of the pictures"));
     QCOMPARE(fileBytes(in.filePath("beach.png")), original);
+}
+
+void tst_Cli::interruptionLeavesNothingBehind()
+{
+    // Large enough that the fill is still running when the signal comes.
+    QTemporaryDir work;
+    const QSize large(3000, 2000);
+    QImage noise(large, QImage::Format_RGB32);
+    QRandomGenerator random(5);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000);
+    QVERIFY(noise.save(work.filePath("big.bmp")));
+    QVERIFY(maskImage(large, QRect(500, 400, 2000, 1200), BlackAndWhite)
+                    .save(work.filePath("big-mask.png")));
+    const QStringList before = QDir(work.path()).entryList(QDir::Files);
+
+    QProcess process;
+    process.start(PATCHFILL_CLI, {work.filePath("big.bmp"), work.filePath("big-mask.png"),
+                                  work.filePath("big-out.png")});
+    QVERIFY(process.waitForStarted());
+    QThread::msleep(1000);
+    process.terminate();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
+             work.filePath("big.bmp") + ": cancelled\n");
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files), before);
 }
 
 void tst_Cli::progressBarsOnlyOnATerminal()

@@ -89,6 +89,9 @@ void ProgressDisplay::update(const std::vector<PictureJob*>& jobs)
         std::fflush(stream);
         return;
     }
+    // Redrawn only when something shows differently.
+    if (ended.isEmpty() && running == drawn)
+        return;
     // Back to the top of the bars drawn last time, and clear them.
     if (drawnLines > 0)
         write(QString("\x1b[%1A").arg(drawnLines));
@@ -96,5 +99,6 @@ void ProgressDisplay::update(const std::vector<PictureJob*>& jobs)
     for (const QString& line : ended + running)
         write(line + "\n");
     drawnLines = running.size();
+    drawn = running;
     std::fflush(stream);
 }

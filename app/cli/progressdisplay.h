@@ -1,11 +1,12 @@
 #ifndef PROGRESSDISPLAY_H
 #define PROGRESSDISPLAY_H
 
+#include <QStringList>
+
 #include <cstdio>
 #include <vector>
 
 class PictureJob;
-class QString;
 
 // Tells the user on stderr how the fills of one run go. Each failure is one line, always. With
 // bars (a terminal, not --quiet) every picture being filled also gets a progress bar, redrawn in
@@ -29,6 +30,7 @@ private:
     std::FILE* stream;
     bool bars;
     int drawnLines = 0;
+    QStringList drawn;
     std::vector<const PictureJob*> reported;
 };
 
