@@ -173,6 +173,9 @@ result = cv2.inpaint(picture, mask, 3, cv2.INPAINT_TELEA)
 sys.exit(0 if cv2.imwrite(sys.argv[3], result, [cv2.IMWRITE_JPEG_QUALITY, 95]) else 1)' "$@"
 }
 
+# CPU seconds of one run, from two readings of children_cpu around RUNS runs.
+cpu() { awk -v a="$1" -v b="$2" -v r="$runs" 'BEGIN { printf "%.2f", (b - a) / r }'; }
+
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN {
         if (a == "failed" || b == "failed" || b <= 0) print "-"; else printf "%.1f", a / b }'
@@ -208,7 +211,6 @@ print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
     t_telea=$(time_command "$work/out/$name-telea.jpg" run_telea "$picture" "$mask" \
         "$work/out/$name-telea.jpg")
     children_cpu; cpu3=$cpu_total
-    cpu() { awk -v a="$1" -v b="$2" -v r="$runs" 'BEGIN { printf "%.2f", (b - a) / r }'; }
 
     printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
         "$name" "$size" "$hole" "$t_pf" "$t_gmic" "$t_telea" \
