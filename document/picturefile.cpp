@@ -1,9 +1,11 @@
 #include "picturefile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -13,12 +15,21 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
 
 // 300 dots per inch.
 const int SavedDotsPerMeter = 11811;
+
+// Pictures that declare more pixels are refused before any pixel is decoded. Qt 5 itself only
+// refuses images of 2 GB and more, so a PNG of one megabyte that declares 20000 x 20000 pixels
+// would take 1.6 GB to decode and four times that once the document has its layers. 200
+// megapixels is well above the largest camera sensors (150 megapixels) and keeps the document
+// of the largest picture accepted near 3 GB (16 bytes a pixel).
+const qint64 MaxPicturePixels = 200'000'000;
 
 // Where a save really goes: the file a symbolic link points to, so that the link survives.
 QString resolveTarget(const QString& fileName)
@@ -51,6 +62,74 @@ QString createSiblingFile(const QFileInfo& target)
     return QString();
 }
 
+// Sets the Software tag and hands `exifData` to `image`, an opened picture file of the metadata
+// library. False when the format cannot hold Exif data: the file is then left alone.
+bool putExifData(Exiv2::Image& image, Exiv2::ExifData& exifData)
+{
+    exifData["Exif.Image.Software"] = "Patchfill";
+    if (!(image.checkMode(Exiv2::mdExif) & Exiv2::amWrite))
+        return false;  // BMP and the like: the file stays as the image writer left it
+    // Reading first keeps what the image writer put into the file besides Exif, above all
+    // the colour profile, which writeMetadata() would otherwise drop.
+    image.readMetadata();
+    image.setExifData(exifData);
+    image.writeMetadata();
+    return true;
+}
+
+// The complete file: the picture encoded in the format named by `suffix`, with `exifData` in
+// it. Everything happens in memory, so that a full disk cannot leave a half-written file that
+// an encoder or the metadata library takes for a success (the TIFF writer, for one, reports
+// success when its last strip could not be written). Empty on failure.
+QByteArray encodePicture(const QImage& image, const QString& suffix, int quality,
+                         Exiv2::ExifData& exifData)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, suffix.toLower().toLatin1());
+    writer.setQuality(quality);
+    if (!writer.write(image))
+        return QByteArray();
+    buffer.close();
+    try {
+        auto picture = Exiv2::ImageFactory::open(
+                reinterpret_cast<const Exiv2::byte*>(encoded.constData()), encoded.size());
+        if (!putExifData(*picture, exifData))
+            return encoded;
+        Exiv2::BasicIo& io = picture->io();
+        if (io.open() != 0)
+            return QByteArray();
+        const Exiv2::DataBuf bytes = io.read(io.size());
+        io.close();
+        if (bytes.size_ != long(io.size()))
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char*>(bytes.pData_), int(bytes.size_));
+    } catch (const Exiv2::AnyError& error) {
+        // A format the library does not know cannot carry the block either.
+        if (error.code() == Exiv2::kerMemoryContainsUnknownImageType)
+            return encoded;
+        return QByteArray();
+    } catch (const std::exception&) {
+        return QByteArray();
+    }
+}
+
+// Writes `contents` into the empty file `fileName` and makes sure they reached the disk.
+bool writeWhole(const QString& fileName, const QByteArray& contents)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        || file.write(contents) != contents.size())
+        return false;
+#ifndef Q_OS_WIN
+    if (::fsync(file.handle()) != 0)
+        return false;
+#endif
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
 // Moves `from` over `to` in one step: `to` is either the old or the new file, never a part.
 bool replaceFile(const QString& from, const QString& to)
 {
@@ -70,6 +149,9 @@ QImage* loadPicture(const QString& fileName)
 {
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
+        return nullptr;
     const QImage picture = reader.read();
     if (picture.isNull())
         return nullptr;
@@ -109,7 +191,8 @@ bool savePicture(const QImage& picture, QImage::Format imageFormat, const QStrin
     const QString temporary = createSiblingFile(target);
     if (temporary.isEmpty())
         return false;
-    bool ok = image.save(temporary, nullptr, quality) && writePictureMetadata(temporary, exifData);
+    const QByteArray contents = encodePicture(image, target.suffix(), quality, exifData);
+    bool ok = !contents.isEmpty() && writeWhole(temporary, contents);
     if (ok && target.exists())
         ok = QFile::setPermissions(temporary, target.permissions());
     if (ok)
@@ -123,14 +206,7 @@ bool writePictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)
 {
     try {
         auto image = Exiv2::ImageFactory::open(toWidePath(fileName));
-        exifData["Exif.Image.Software"] = "Patchfill";
-        if (!(image->checkMode(Exiv2::mdExif) & Exiv2::amWrite))
-            return true;  // BMP and the like: the file stays as the image writer left it
-        // Reading first keeps what the image writer put into the file besides Exif, above all
-        // the colour profile, which writeMetadata() would otherwise drop.
-        image->readMetadata();
-        image->setExifData(exifData);
-        image->writeMetadata();
+        putExifData(*image, exifData);
         return true;
     } catch (const Exiv2::AnyError& error) {
         // A format the library does not know cannot carry the block either.

@@ -17,7 +17,8 @@ class ExifData;
 
 // Reads a picture with its orientation applied (Exif Orientation of JPEG, TIFF orientation), in
 // whatever format the reader produces. Returns a new image owned by the caller, or null when the
-// file is missing, of a format no reader handles or damaged.
+// file is missing, of a format no reader handles or damaged, or declares more than 200
+// megapixels (refused before decoding, so that a small file cannot claim gigabytes).
 QImage* loadPicture(const QString& fileName);
 
 // Replaces `exifData` by the Exif block of the file, without the thumbnail directory (IFD1) and
@@ -31,9 +32,10 @@ bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData);
 // dots per inch, with `quality` handed to the image writer, then puts `exifData` with the
 // Software tag set to "Patchfill" into the file (the tag stays in `exifData`). The picture's
 // colour profile is kept.
-// The file is written under a fresh name in the target's folder and moved over the target only
-// when picture and metadata were both written, so a failed save leaves an existing file as it
-// was and leaves no stray file behind; an existing file's permissions are kept, and a
+// Picture and metadata are put together in memory, written under a fresh name in the target's
+// folder, flushed to the disk and moved over the target only when every step succeeded, so a
+// failed save (a full disk included) leaves an existing file as it was and leaves no stray file
+// behind; an existing file's permissions are kept, and a
 // write-protected file is not replaced. A name that is a symbolic link saves into the file the
 // link points to. Returns false on any failure.
 bool savePicture(const QImage& picture, QImage::Format imageFormat, const QString& fileName,

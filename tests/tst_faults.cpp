@@ -1,0 +1,391 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <exiv2/exiv2.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+#include "picturefile.h"
+#include "startup.h"
+#include "testsettings.h"
+#include "windowtesting.h"
+
+namespace {
+
+// A picture that compresses badly, so that saving it needs far more room than a few pages.
+QImage noise(int width, int height)
+{
+    QRandomGenerator random(7);
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, random.generate() | 0xFF000000);
+    return picture;
+}
+
+// A smooth picture: small files whose damage can be placed precisely.
+QImage gradient(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
+    return picture;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+quint32 crc32Of(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG file of grey-scale pixels, one bit each, all black: a few kilobytes even for hundreds of
+// megapixels. With `rows` below `height` the image data ends early.
+QByteArray blackPng(quint32 width, quint32 height, quint32 rows)
+{
+    auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        const QByteArray body = QByteArray(type) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(quint32(crc32Of(body)), crc.data());
+        return out + body + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 1;  // bit depth; colour type 0 (grey), standard compression, filter, no interlace
+    const QByteArray raw(int(rows * (1 + (width + 7) / 8)), '\0');
+    // qCompress puts the length in front of a zlib stream, which is what IDAT holds.
+    const QByteArray compressed = qCompress(raw, 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
+           + chunk("IEND", QByteArray());
+}
+
+// A small file system in a fresh folder, for faults a test cannot cause on the real one. Needs
+// the right to mount (root, outside a restricted container).
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(int kilobytes)
+    {
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
+        if (folder.isValid()
+            && ::mount("tmpfs", QFile::encodeName(folder.path()).constData(), "tmpfs",
+                       MS_NOSUID | MS_NODEV, options.constData())
+                       == 0)
+            mounted = true;
+        else
+            error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(folder.path()).constData(), MNT_DETACH);
+    }
+
+    QString path() const { return folder.path(); }
+
+    bool makeReadOnly()
+    {
+        return ::mount("tmpfs", QFile::encodeName(folder.path()).constData(), "tmpfs",
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr)
+               == 0;
+    }
+
+    // Takes all free room with the file `name`, then gives `leave` bytes back.
+    bool fill(const QString& name, qint64 leave)
+    {
+        QFile filler(QDir(path()).filePath(name));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        for (const int block : {65536, 4096, 1}) {
+            const QByteArray bytes(block, 'f');
+            while (filler.write(bytes) == block) {
+            }
+        }
+        if (freeBytes() != 0)
+            return false;
+        return filler.resize(qMax<qint64>(0, filler.size() - leave));
+    }
+
+    qint64 freeBytes() const
+    {
+        struct statvfs info;
+        if (::statvfs(QFile::encodeName(path()).constData(), &info) != 0)
+            return -1;
+        return qint64(info.f_bavail) * qint64(info.f_frsize);
+    }
+
+    bool mounted = false;
+    QString error;
+
+private:
+    QTemporaryDir folder;
+};
+
+// Where the Exif block of a JPEG written with Exiv2 starts: its TIFF header.
+int tiffHeaderOf(const QByteArray& jpeg)
+{
+    const int exif = jpeg.indexOf(QByteArray("Exif\0\0", 6));
+    return exif < 0 ? -1 : exif + 6;
+}
+
+} // namespace
+
+class tst_Faults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void failedSaveKeepsTheFile_data();
+    void failedSaveKeepsTheFile();
+    void damagedPictures_data();
+    void damagedPictures();
+    void damagedExif_data();
+    void damagedExif();
+    void pictureSizeLimit_data();
+    void pictureSizeLimit();
+};
+
+void tst_Faults::initTestCase()
+{
+    isolateSettings();
+    initResources();
+    QSettings().setValue("Settings/ShowFirstStartScreen", false);
+}
+
+void tst_Faults::failedSaveKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("fault");  // "full", "nearly full", "read-only" or nothing
+
+    for (const char* suffix : {"jpg", "png", "tif", "bmp"}) {
+        QTest::addRow("full file system, %s", suffix) << suffix << "full";
+        // The picture's file is begun and breaks off part way.
+        QTest::addRow("three pages left, %s", suffix) << suffix << "nearly full";
+    }
+    QTest::newRow("read-only file system") << "jpg"
+                                           << "read-only";
+    // Shows that a save with room enough does replace the file.
+    QTest::newRow("room enough") << "png" << QString();
+}
+
+void tst_Faults::failedSaveKeepsTheFile()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, fault);
+
+    SmallFileSystem disk(1024);
+    if (!disk.mounted)
+        QSKIP(qPrintable("Cannot mount a small file system to fill (" + disk.error
+                         + "); run the tests as root where mounting is allowed"));
+    const QString target = QDir(disk.path()).filePath("photo." + suffix);
+    QVERIFY(noise(200, 150).save(target));
+    const QByteArray before = contentsOf(target);
+
+    ScriptedWindow window;
+    window.loadFile(target);
+    QCOMPARE(window.windowFilePath(), QFileInfo(target).canonicalFilePath());
+    window.setWindowModified(true);
+
+    if (fault == "full")
+        QVERIFY(disk.fill(".filler", 0));
+    else if (fault == "nearly full")
+        QVERIFY(disk.fill(".filler", 3 * 4096));
+    else if (fault == "read-only")
+        QVERIFY(disk.makeReadOnly());
+    const QStringList entriesBefore = entriesOf(disk.path());
+
+    MessageAnswer error;
+    const bool saved = window.save();
+    if (fault.isEmpty()) {
+        QVERIFY(saved);
+        QCOMPARE(error.opened, 0);
+        QVERIFY(contentsOf(target) != before);
+        QVERIFY(!window.isWindowModified());
+        return;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(error.opened, 1);
+    QCOMPARE(error.text, QString("Cannot write file %1.").arg(target));
+    QVERIFY(window.isWindowModified());
+    QCOMPARE(contentsOf(target), before);
+    QCOMPARE(entriesOf(disk.path()), entriesBefore);
+}
+
+void tst_Faults::damagedPictures_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("opens");
+
+    // What Qt's readers make of each damage: a JPEG decoder shows what it got and fills the
+    // rest; the others refuse an incomplete file.
+    const struct {
+        const char* suffix;
+        bool halfOpens;
+        bool scrambledOpens;
+    } formats[] = {{"jpg", true, true}, {"png", false, false}, {"tif", false, true},
+                   {"bmp", true, true}};
+    for (const auto& format : formats) {
+        QTest::addRow("%s cut in half", format.suffix)
+                << format.suffix << "half" << format.halfOpens;
+        QTest::addRow("%s header only", format.suffix) << format.suffix << "header" << false;
+        QTest::addRow("%s scrambled middle", format.suffix)
+                << format.suffix << "scrambled" << format.scrambledOpens;
+    }
+}
+
+void tst_Faults::damagedPictures()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, damage);
+    QFETCH(bool, opens);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged." + suffix);
+    const QImage original = noise(64, 48);
+    QVERIFY(original.save(path));
+    QByteArray bytes = contentsOf(path);
+    if (damage == "half")
+        bytes.truncate(bytes.size() / 2);
+    else if (damage == "header")
+        bytes.truncate(24);
+    else
+        for (int i = bytes.size() / 3; i < bytes.size() / 3 + 64; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5A);
+    QVERIFY(writeFile(path, bytes));
+
+    std::unique_ptr<QImage> picture(loadPicture(path));
+    QCOMPARE(bool(picture), opens);
+    if (picture)
+        QCOMPARE(picture->size(), original.size());
+    Exiv2::ExifData exifData;
+    readPictureMetadata(path, exifData);
+    QVERIFY(exifData.findKey(Exiv2::ExifKey("Exif.Image.Software")) == exifData.end());
+}
+
+void tst_Faults::damagedExif_data()
+{
+    QTest::addColumn<int>("offset");  // from the start of the TIFF header
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("byte order mark") << 0 << QByteArray("XY");
+    QTest::newRow("first directory beyond the block") << 4 << QByteArray("\x00\xff\xff\x7f", 4);
+    QTest::newRow("entry count beyond the block") << 8 << QByteArray("\xff\xff", 2);
+    QTest::newRow("entry with a huge count")
+            << 8 + 2 + 4 << QByteArray("\xff\xff\xff\x7f\xf0\xff\xff\x7f", 8);
+}
+
+// Damaged metadata never keeps the picture from opening and saving: what cannot be read is
+// left out, and the saved file opens upright.
+void tst_Faults::damagedExif()
+{
+    QFETCH(int, offset);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("camera.jpg");
+    const QImage original = gradient(64, 48);
+    QVERIFY(original.save(path));
+    {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Testmaker";
+        exif["Exif.Image.Orientation"] = uint16_t(6);
+        exif["Exif.Photo.DateTimeOriginal"] = "2024:05:01 12:00:00";
+        image->setExifData(exif);
+        image->writeMetadata();
+    }
+    QByteArray jpeg = contentsOf(path);
+    const int tiff = tiffHeaderOf(jpeg);
+    QVERIFY(tiff > 0);
+    QCOMPARE(jpeg.mid(tiff, 2), QByteArray("II"));  // the offsets below are little-endian
+    jpeg.replace(tiff + offset, bytes.size(), bytes);
+    QVERIFY(writeFile(path, jpeg));
+
+    std::unique_ptr<QImage> picture(loadPicture(path));
+    QVERIFY(picture);
+    QVERIFY(picture->size() == original.size() || picture->size() == original.size().transposed());
+    Exiv2::ExifData exifData;
+    readPictureMetadata(path, exifData);
+
+    const QString saved = dir.filePath("saved.jpg");
+    QVERIFY(savePicture(picture->convertToFormat(QImage::Format_RGB32), QImage::Format_RGB32,
+                        saved, 85, exifData));
+    std::unique_ptr<QImage> reopened(loadPicture(saved));
+    QVERIFY(reopened);
+    QCOMPARE(reopened->size(), picture->size());
+}
+
+void tst_Faults::pictureSizeLimit_data()
+{
+    QTest::addColumn<QByteArray>("contents");  // empty: a 6000 x 4000 photo made by the test
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("6000 x 4000 photo") << QByteArray() << QSize(6000, 4000) << true;
+    QTest::newRow("200 megapixels") << blackPng(20000, 10000, 10000) << QSize(20000, 10000)
+                                    << true;
+    QTest::newRow("one row more") << blackPng(20000, 10001, 10001) << QSize(20000, 10001)
+                                  << false;
+    QTest::newRow("100000 x 100000, a few rows")
+            << blackPng(100000, 100000, 4) << QSize(100000, 100000) << false;
+}
+
+void tst_Faults::pictureSizeLimit()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QSize, size);
+    QFETCH(bool, opens);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(contents.isEmpty() ? "photo.jpg" : "declared.png");
+    if (contents.isEmpty())
+        QVERIFY(gradient(size.width(), size.height()).save(path, "JPEG", 90));
+    else
+        QVERIFY(writeFile(path, contents));
+
+    std::unique_ptr<QImage> picture(loadPicture(path));
+    QCOMPARE(bool(picture), opens);
+    if (picture)
+        QCOMPARE(picture->size(), size);
+}
+
+QTEST_MAIN(tst_Faults)
+#include "tst_faults.moc"
