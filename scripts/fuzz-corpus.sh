@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Writes the seed corpora of the fuzz targets into build-fuzz/seeds/{picture,mask,guides}:
+# small JPEG, PNG, TIFF and BMP pictures with and without an Exif block, mask files and
+# guide-line files. Builds the fuzz project first when needed (see scripts/fuzz.sh).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/fuzzcommon.sh"
+
+configure_fuzz_build
+build_fuzz_targets fuzz_seeds
+rm -rf "$FUZZ_BUILD/seeds"
+# The seed writer is built with the sanitizers too; Qt's platform plug-in keeps a few objects
+# until the process ends, which is no concern of a tool that runs once.
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$FUZZ_BUILD/fuzz_seeds" "$FUZZ_BUILD/seeds"
+echo "Seeds written to $FUZZ_BUILD/seeds"
