@@ -254,7 +254,8 @@ void MainWindow::createActions()
     patchfillAct = makeAction(tr("Patchfill"), tr("Start Restoration Process"),
                               &MainWindow::patchfill);
     patchfillAct->setIcon(iconWithDisabled(":/img/run.svg", ":/img/run-disabled.svg"));
-    patchfillAct->setShortcut(QKeySequence::Refresh);
+    // Every binding of Refresh: on GNOME the first one is Ctrl+R, and F5 only the second.
+    patchfillAct->setShortcuts(QKeySequence::Refresh);
     patchfillAct->setIconText(tr("Erase"));
 
     zoomInAct = new QAction(tr("Zoom In"), this);
