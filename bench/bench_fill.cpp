@@ -9,10 +9,13 @@
 // filled picture, which stays the same from run to run with a fixed seed.
 //
 // Usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | --no-testdata] [--seed N | --clock]
-//   --sizes      widths of the generated cases (512 x 512, 2000 x 1500, 4000 x 3000); "none" skips
+//                   [--threads N] [--save DIR]
+//   --sizes      generated cases: a width W (W x 3/4 W; 512 x 512) or W x H, e.g. 4000x2250;
+//                default 512,2000,4000; "none" skips them
 //   --testdata   folder searched for images/ + masks/ pairs and X.png + X_mask.png pairs
 //                (white = object); default /work/shared/testdata
 //   --seed N     seed of the fill's random candidates (default 1); --clock seeds from the clock
+//   --threads N  threads of the fill (default 0: one per processor core)
 //   --save DIR   also writes every case's picture with its hole painted red, and the result, as PNG
 
 #include <QCoreApplication>
@@ -180,7 +183,7 @@ void savePicture(const cv::Mat& picture, const QString& path)
     image.save(path);
 }
 
-void runCase(Case& c, std::optional<std::uint64_t> seed, const QString& saveFolder)
+void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, const QString& saveFolder)
 {
     const QString fileStem = QString(c.name).replace('/', '_').replace(' ', '_');
     if (!saveFolder.isEmpty()) {
@@ -195,6 +198,7 @@ void runCase(Case& c, std::optional<std::uint64_t> seed, const QString& saveFold
 
     FillEngine engine(c.picture, labels, guide, 0.5);
     engine.seed = seed;
+    engine.threads = threads;
     FillProgress progress;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
@@ -314,6 +318,7 @@ int main(int argc, char** argv)
     QString testData = "/work/shared/testdata";
     std::optional<std::uint64_t> seed = 1;
     QString saveFolder;
+    int threads = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -326,6 +331,8 @@ int main(int argc, char** argv)
             testData.clear();
         } else if (arg == "--seed" && i + 1 < args.size()) {
             seed = args[++i].toULongLong();
+        } else if (arg == "--threads" && i + 1 < args.size()) {
+            threads = args[++i].toInt();
         } else if (arg == "--clock") {
             seed.reset();
         } else if (arg == "--save" && i + 1 < args.size()) {
@@ -333,20 +340,23 @@ int main(int argc, char** argv)
             QDir().mkpath(saveFolder);
         } else {
             std::fprintf(stderr, "usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | "
-                                 "--no-testdata] [--seed N | --clock] [--save DIR]\n");
+                                 "--no-testdata] [--seed N | --clock] [--threads N] [--save DIR]\n");
             return 2;
         }
     }
 
-    for (const QString& width : sizes) {
-        const int w = width.toInt();
-        const cv::Size size(w, w == 512 ? 512 : w * 3 / 4);
+    for (const QString& text : sizes) {
+        // A width alone means width x 3/4 width (512 stays square); WxH gives both.
+        const QStringList parts = text.split('x');
+        const int w = parts[0].toInt();
+        const int h = parts.size() > 1 ? parts[1].toInt() : (w == 512 ? 512 : w * 3 / 4);
+        const cv::Size size(w, h);
         if (size.width <= 0 || size.height <= 0)
             continue;
-        cv::RNG rng(0x5eed + w);
-        Case c{QString("synthetic %1").arg(w), syntheticPicture(size, rng), cv::Mat()};
+        cv::RNG rng(0x5eed + w + (parts.size() > 1 ? h : 0));
+        Case c{QString("synthetic %1").arg(text), syntheticPicture(size, rng), cv::Mat()};
         c.hole = blobHole(size, 0.04, rng);
-        runCase(c, seed, saveFolder);
+        runCase(c, seed, threads, saveFolder);
     }
 
     if (!testData.isEmpty() && QFileInfo(testData).isDir()) {
@@ -361,7 +371,7 @@ int main(int argc, char** argv)
                 continue;
             }
             const Clock::time_point start = Clock::now();
-            runCase(c, seed, saveFolder);
+            runCase(c, seed, threads, saveFolder);
             total += std::chrono::duration<double>(Clock::now() - start).count();
         }
         std::printf("test data: %zu pairs, %.3f s in all\n", pairs.size(), total);

@@ -2,6 +2,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <thread>
+
 #include "fillprogress.h"
 #include "fillrandom.h"
 #include "rasterconversion.h"
@@ -81,6 +84,13 @@ std::vector<LevelParameters> FillEngine::levelPlan(cv::Size pictureSize)
     return plan;
 }
 
+int FillEngine::threadCount(int threads)
+{
+    if (threads > 0)
+        return threads;
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
 void FillEngine::checkInputs() const
 {
     CV_Assert(picture && labels && guide);
@@ -117,6 +127,7 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
     }
 
     FillRandom random(seed);
+    const int workers = threadCount(threads);
     cv::Mat sourceMap(plan[count - 1].size, CV_32SC2, cv::Scalar(-1, -1));
     for (int j = count - 1; j >= 0; --j) {
         if (cancelled.load(std::memory_order_relaxed))
@@ -125,7 +136,7 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
         progress.levelIndex.store(count - 1 - j, std::memory_order_relaxed);
         {
             ScaleSynthesizer synthesizer(plan[j].randomCandidates, plan[j].neighbourCount,
-                                         cancelled, guideWeight, random);
+                                         cancelled, guideWeight, random, workers);
             synthesizer.synthesizeLevel({pictures[j], labelLevels[j], guides[j]}, sourceMap,
                                         progress);
         }

@@ -45,6 +45,12 @@ public:
     double guideWeight;   // 0.5, or 5.0 when the guidance raster comes from guide lines
     // Makes a fill repeatable; without it the random candidates follow the clock.
     std::optional<std::uint64_t> seed;
+    // Threads the fill may keep busy; 0 means one per processor core. The result is the same
+    // for every count.
+    int threads = 0;
+
+    // The thread count a fill uses for `threads`.
+    static int threadCount(int threads);
 
 private:
     void checkInputs() const;

@@ -16,9 +16,20 @@ std::uint64_t FillRandom::perturbationSeed()
 
 std::uint64_t FillRandom::candidateSeed()
 {
-    ++candidateTargets;
+    return candidateSeedFor(takeCandidateTargets(1));
+}
+
+std::uint64_t FillRandom::takeCandidateTargets(std::uint64_t count)
+{
+    const std::uint64_t first = candidateTargets + 1;
+    candidateTargets += count;
+    return first;
+}
+
+std::uint64_t FillRandom::candidateSeedFor(std::uint64_t target) const
+{
     if (fixedSeed)
-        return *fixedSeed + candidateTargets;
+        return *fixedSeed + target;
     return static_cast<std::uint64_t>(cv::getTickCount());
 }
 

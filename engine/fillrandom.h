@@ -21,6 +21,12 @@ public:
     std::uint64_t perturbationSeed();
     // Seed for the cv::RNG of the next target that draws random candidates.
     std::uint64_t candidateSeed();
+    // Counts `count` targets that draw random candidates as drawn; returns the number of the
+    // first of them. candidateSeedFor(first + k) is then the seed of the k-th of them, as if
+    // candidateSeed() had been called for each in turn. Lets several threads seed the targets of
+    // one level.
+    std::uint64_t takeCandidateTargets(std::uint64_t count);
+    std::uint64_t candidateSeedFor(std::uint64_t target) const;
 
     // Next 15-bit output of the shuffling generator.
     std::uint32_t shuffleOutput();

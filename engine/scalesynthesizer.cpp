@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <utility>
 
 #ifdef __linux__
@@ -60,12 +65,101 @@ inline void prefetch(const void* address)
 #endif
 }
 
+// Levels with fewer targets, or coarsest levels with fewer sources, are not worth a second thread.
+constexpr std::size_t ThreadedTargets = 256;
+constexpr std::size_t ThreadedSources = 2048;
+// A refined level's targets go in batches of about 1 / BatchDivisor of them.
+constexpr std::size_t BatchDivisor = 1500;
+constexpr std::size_t MinBatch = 8;
+// How many sources a thread scores between two looks at the other threads' best scores.
+constexpr std::size_t BoundRefreshInterval = 64;
+
+// Where the threads of a level wait for each other. A partner is usually about to finish, so a
+// waiter spins briefly; then it sleeps, so that a busy machine's processors go to the threads
+// that have work. ring() wakes the sleepers after a change that they may be waiting for.
+class Doorbell
+{
+public:
+    template <typename Ready>
+    void wait(Ready ready)
+    {
+        for (int spins = 0; spins < 4000; ++spins) {
+            if (ready())
+                return;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        sleepers.fetch_add(1, std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        condition.wait(lock, ready);
+        sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    void ring()
+    {
+        // Either a waiter sees the change before it sleeps, or this sees the waiter.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (sleepers.load(std::memory_order_seq_cst) > 0) {
+            std::lock_guard<std::mutex> lock(mutex);
+            condition.notify_all();
+        }
+    }
+
+private:
+    std::atomic<int> sleepers{0};
+    std::mutex mutex;
+    std::condition_variable condition;
+};
+
 bool isUnset(const cv::Vec2i& source)
 {
     return source[0] == -1 && source[1] == -1;
 }
 
 } // namespace
+
+
+// Threads that help the calling thread with one level; they are joined when the crew goes, and
+// the first exception any of them throws is thrown again by finish().
+class ScaleSynthesizer::Crew
+{
+public:
+    ~Crew() { join(); }
+
+    void start(int helpers, const std::function<void(int)>& work)
+    {
+        for (int share = 1; share <= helpers; ++share) {
+            threads.emplace_back([this, share, work] {
+                try {
+                    work(share);
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (!failure)
+                        failure = std::current_exception();
+                }
+            });
+        }
+    }
+    void join()
+    {
+        for (std::thread& thread : threads)
+            thread.join();
+        threads.clear();
+    }
+    void finish()
+    {
+        join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+private:
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::exception_ptr failure;
+};
 
 void ScaleSynthesizer::FreeCells::operator()(Cell* cells) const
 {
@@ -74,12 +168,14 @@ void ScaleSynthesizer::FreeCells::operator()(Cell* cells) const
 
 ScaleSynthesizer::ScaleSynthesizer(int randomCandidates, int neighbourCount,
                                    const std::atomic<bool>& cancelled, double guideWeight,
-                                   FillRandom& random)
+                                   FillRandom& random, int threads)
     : randomCandidates(randomCandidates)
     , neighbourCount(neighbourCount)
+    , threads(std::max(1, threads))
     , cancelled(cancelled)
     , guideWeight(guideWeight)
     , random(random)
+    , workspaces(1)
 {
 }
 
@@ -102,15 +198,10 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
         return false;
 
     buildCostTables(ColourSigma, guideWeight);
-    const std::uint64_t n = targets.size();
-    for (std::uint64_t k = 0; k < n; ++k) {
-        if (cancelled.load(std::memory_order_relaxed))
-            break;
-        progress.levelPercent.store(static_cast<int>(100 * k / n), std::memory_order_relaxed);
-        if (k + TargetPrefetchDistance < n)
-            prefetchAround(targets[k + TargetPrefetchDistance]);
-        synthesizePixel(targets[k]);
-    }
+    if (randomCandidates == 0)
+        searchEverySource(targets, progress);
+    else
+        refineTargets(targets, progress);
     return true;
 }
 
@@ -131,7 +222,8 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
         Cell* row = cells.get() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x)
             row[x] = {{colour[x][0], colour[x][1], colour[x][2]},
-                      {guide[x][0], guide[x][1], guide[x][2]}, label[x], 0};
+                      {guide[x][0], guide[x][1], guide[x][2]}, label[x],
+                      std::uint8_t(label[x] == Target ? 1 : 0)};
     }
 }
 
@@ -216,72 +308,379 @@ void ScaleSynthesizer::shuffleTargets(std::vector<cv::Point>& targets)
         std::swap(targets[k], targets[random.shuffleDraw(k + 1)]);
 }
 
-void ScaleSynthesizer::synthesizePixel(cv::Point p)
+
+// The coarsest level: every source is scored for every target. Neighbouring targets follow each
+// other, so the targets go one at a time; the sources of each are shared out among the threads
+// in consecutive runs, and the runs' winners are combined so that the first best one wins.
+void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
+                                         FillProgress& progress)
 {
-    collectNeighbours(p, neighbourhood);
-    prepare(neighbourhood);
-    int best = INT_MAX;
-    cv::Point bestPos(0, 0);
-    const auto attempt = [&](cv::Point c) {
-        if (score(c, best))
-            bestPos = c;
+    const int crewSize = sources.size() >= ThreadedSources ? threads : 1;
+    Workspace& ws = workspaces[0];
+    ws.neighbourhood.reserve(neighbourCount);
+    ws.probes.reserve(neighbourCount);
+
+    // What the threads share for the target in hand. Each run's best score so far is public,
+    // so that every thread can drop candidates that cannot win against another run's.
+    struct alignas(64) RunResult {
+        std::atomic<int> best{INT_MAX};
+        cv::Point position;
+    };
+    std::vector<RunResult> runs(crewSize);
+    std::atomic<std::uint64_t> round{0};
+    std::atomic<int> finished{0};
+    std::atomic<bool> over{false};
+    int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
+
+    const auto scanRun = [&](int run) {
+        const std::size_t first = sources.size() * run / crewSize;
+        const std::size_t last = sources.size() * (run + 1) / crewSize;
+        // A candidate of this run wins only with a score below the best of the runs before it,
+        // and not above the best of the runs after it.
+        const auto bound = [&] {
+            std::int64_t limit = knownBest;
+            for (int other = 0; other < crewSize; ++other) {
+                if (other == run)
+                    continue;
+                const std::int64_t theirs = runs[other].best.load(std::memory_order_relaxed);
+                limit = std::min(limit, other < run ? theirs : theirs + 1);
+            }
+            return int(std::min<std::int64_t>(limit, INT_MAX));
+        };
+        int own = INT_MAX;
+        cv::Point ownPosition(0, 0);
+        for (std::size_t i = first; i < last;) {
+            int limit = std::min(own, bound());
+            const std::size_t stop = std::min(last, i + BoundRefreshInterval);
+            for (; i < stop; ++i) {
+                if (score(ws, sources[i], limit) == Verdict::Better) {
+                    own = limit;
+                    ownPosition = sources[i];
+                    runs[run].best.store(own, std::memory_order_relaxed);
+                }
+            }
+        }
+        runs[run].position = ownPosition;
+        runs[run].best.store(own, std::memory_order_relaxed);
     };
 
-    // The seed comes from the coarser level and is tried first, whatever its label.
-    const cv::Vec2i seed = sourceMap->at<cv::Vec2i>(p.y, p.x);
-    if (!isUnset(seed) && inside(seed[0], seed[1]))
-        attempt(cv::Point(seed[0], seed[1]));
+    Doorbell doorbell;
+    Crew crew;
+    if (crewSize > 1) {
+        crew.start(crewSize - 1, [&](int run) {
+            for (std::uint64_t seen = 0;;) {
+                doorbell.wait([&] {
+                    return round.load(std::memory_order_acquire) != seen
+                        || over.load(std::memory_order_acquire);
+                });
+                if (over.load(std::memory_order_acquire))
+                    return;
+                seen = round.load(std::memory_order_acquire);
+                scanRun(run);
+                finished.fetch_add(1, std::memory_order_acq_rel);
+                doorbell.ring();
+            }
+        });
+    }
+    const auto release = [&] {
+        over.store(true, std::memory_order_release);
+        doorbell.ring();
+        crew.finish();
+    };
 
-    // Coherence: continue the patch that a filled neighbour was copied from.
-    for (const NeighbourSample& s : neighbourhood) {
+    const std::uint64_t n = targets.size();
+    try {
+        for (std::uint64_t k = 0; k < n; ++k) {
+            if (cancelled.load(std::memory_order_relaxed))
+                break;
+            progress.levelPercent.store(static_cast<int>(100 * k / n), std::memory_order_relaxed);
+            const cv::Point p = targets[k];
+            gatherNeighbours(p, ws);
+            prepare(ws);
+            int best = INT_MAX;
+            cv::Point bestPos(0, 0);
+            continuePatches(ws, p, best, bestPos);
+
+            knownBest = best;
+            for (RunResult& result : runs)
+                result.best.store(INT_MAX, std::memory_order_relaxed);
+            finished.store(0, std::memory_order_relaxed);
+            round.fetch_add(1, std::memory_order_acq_rel);
+            doorbell.ring();
+            scanRun(0);
+            doorbell.wait([&] {
+                return finished.load(std::memory_order_acquire) == crewSize - 1;
+            });
+            for (const RunResult& result : runs) {
+                const int score = result.best.load(std::memory_order_relaxed);
+                if (score < best) {
+                    best = score;
+                    bestPos = result.position;
+                }
+            }
+            write(p, bestPos);
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+}
+
+// The finer levels. Targets follow each other in a shuffled order, so a target rarely needs a
+// pixel that one of the few targets just before it writes. The targets go in batches: the
+// threads work out the sources of a batch's targets side by side, against the level as it was
+// before the batch, each target with the batch's earlier targets marked; then the batch is
+// written in visiting order, and the few targets whose work ran into a marked pixel are worked
+// out again at their turn. So every target gets the source it would get if the targets went
+// one by one.
+void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, FillProgress& progress)
+{
+    const std::size_t n = targets.size();
+    const int crewSize = n >= ThreadedTargets ? threads : 1;
+    workspaces.resize(crewSize);
+    for (Workspace& ws : workspaces) {
+        ws.neighbourhood.reserve(neighbourCount);
+        ws.probes.reserve(neighbourCount);
+        ws.picks.reserve(randomCandidates);
+    }
+    if (cancelled.load(std::memory_order_relaxed))
+        return;
+    progress.levelPercent.store(0, std::memory_order_relaxed);
+    const auto percent = [n](std::size_t k) { return static_cast<int>(100 * std::uint64_t(k) / n); };
+    // Stored only when it changes, to keep the counter's cache line still.
+    const auto reportTarget = [&](std::size_t k) {
+        if (k > 0 && percent(k) != percent(k - 1))
+            progress.levelPercent.store(percent(k), std::memory_order_relaxed);
+    };
+
+    // Every target draws its random candidates from its own generator, seeded in visiting order.
+    const std::uint64_t firstSeed = random.takeCandidateTargets(n);
+    const auto seedOf = [&](std::size_t k) { return random.candidateSeedFor(firstSeed + k); };
+    Workspace& own = workspaces[0];
+    own.busyBelow = FirstBatchMark;
+
+    if (crewSize == 1) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (cancelled.load(std::memory_order_relaxed))
+                break;
+            reportTarget(k);
+            if (k + TargetPrefetchDistance < n)
+                prefetchAround(targets[k + TargetPrefetchDistance]);
+            cv::Point source;
+            findSource(own, targets[k], seedOf(k), source);
+            write(targets[k], source);
+        }
+        return;
+    }
+
+    // Small batches where the hole is small, since the chance that a target needs the pixel of
+    // an earlier one in its batch grows with the batch against the hole.
+    const std::size_t batchSize = std::clamp<std::size_t>(n / BatchDivisor, MinBatch, MaxBatch);
+    struct Outcome {
+        cv::Point source;
+        bool blocked = true;
+    };
+    std::vector<Outcome> outcomes(batchSize);
+    std::size_t batchBegin = 0, batchEnd = 0;   // published to the helpers by `round`
+    std::atomic<std::size_t> nextClaim{0};
+    std::atomic<std::uint64_t> round{0};
+    std::atomic<int> finished{0};
+    std::atomic<bool> over{false};
+    Doorbell doorbell;
+
+    const auto workOut = [&](int share) {
+        Workspace& ws = workspaces[share];
+        for (;;) {
+            const std::size_t k = nextClaim.fetch_add(1, std::memory_order_relaxed);
+            if (k >= batchEnd || cancelled.load(std::memory_order_relaxed))
+                return;
+            const std::size_t i = k - batchBegin;
+            if (k + crewSize < batchEnd)
+                prefetchAround(targets[k + crewSize]);
+            ws.busyBelow = FirstBatchMark + int(i);
+            outcomes[i].blocked = !findSource(ws, targets[k], seedOf(k), outcomes[i].source);
+        }
+    };
+
+    Crew crew;
+    crew.start(crewSize - 1, [&](int share) {
+        for (std::uint64_t seen = 0;;) {
+            doorbell.wait([&] {
+                return round.load(std::memory_order_acquire) != seen
+                    || over.load(std::memory_order_acquire);
+            });
+            if (over.load(std::memory_order_acquire))
+                return;
+            seen = round.load(std::memory_order_acquire);
+            workOut(share);
+            finished.fetch_add(1, std::memory_order_acq_rel);
+            doorbell.ring();
+        }
+    });
+    const auto release = [&] {
+        over.store(true, std::memory_order_release);
+        doorbell.ring();
+        crew.finish();
+    };
+
+    try {
+        for (std::size_t begin = 0; begin < n; begin += batchSize) {
+            if (cancelled.load(std::memory_order_relaxed))
+                break;
+            const std::size_t end = std::min(n, begin + batchSize);
+            for (std::size_t k = begin; k < end; ++k) {
+                const cv::Point p = targets[k];
+                cells.get()[std::size_t(p.y) * width + p.x].mark =
+                        std::uint8_t(FirstBatchMark + (k - begin));
+                outcomes[k - begin].blocked = true;
+            }
+            batchBegin = begin;
+            batchEnd = end;
+            nextClaim.store(begin, std::memory_order_relaxed);
+            finished.store(0, std::memory_order_relaxed);
+            round.fetch_add(1, std::memory_order_acq_rel);
+            doorbell.ring();
+            workOut(0);
+            doorbell.wait([&] {
+                return finished.load(std::memory_order_acquire) == crewSize - 1;
+            });
+
+            bool stopped = false;
+            for (std::size_t k = begin; k < end; ++k) {
+                if (cancelled.load(std::memory_order_relaxed)) {
+                    stopped = true;
+                    break;
+                }
+                reportTarget(k);
+                Outcome& outcome = outcomes[k - begin];
+                // Everything before this target is written now, so nothing can block it.
+                if (outcome.blocked) {
+                    own.busyBelow = FirstBatchMark;
+                    findSource(own, targets[k], seedOf(k), outcome.source);
+                }
+                write(targets[k], outcome.source);
+            }
+            if (stopped)
+                break;
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+}
+
+void ScaleSynthesizer::synthesizePixel(cv::Point p)
+{
+    Workspace& ws = workspaces[0];
+    ws.busyBelow = FirstBatchMark;
+    const std::uint64_t seed = randomCandidates > 0 ? random.candidateSeed() : 0;
+    cv::Point bestPos;
+    findSource(ws, p, seed, bestPos);
+    write(p, bestPos);
+}
+
+// The source for target p: its seed, the continuations of its neighbours' patches, then random
+// sources (drawn with candidateSeed) or every source. False, with nothing decided, when it
+// needs a pixel of a target before it that is not written yet.
+bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
+                                  cv::Point& bestPos) const
+{
+    if (!gatherNeighbours(p, ws))
+        return false;
+    prepare(ws);
+    int best = INT_MAX;
+    bestPos = cv::Point(0, 0);
+    if (!continuePatches(ws, p, best, bestPos))
+        return false;
+
+    if (randomCandidates == 0) {
+        scanSources(ws, 0, sources.size(), best, bestPos);
+        return true;
+    }
+    // The draws are made up front (the generator is this target's own), so that the memory of
+    // the candidates a few steps ahead can be requested while the current one is scored.
+    cv::RNG g(candidateSeed);
+    const auto count = static_cast<unsigned>(sources.size());
+    ws.picks.resize(randomCandidates);
+    for (unsigned& pick : ws.picks)
+        pick = g.next() % count;
+    const std::ptrdiff_t firstOffset = ws.probes.empty() ? 0 : ws.probes.front().offset;
+    const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
+    for (int t = 0; t < randomCandidates && best != 0; ++t) {
+        if (t + SourcePrefetchDistance < randomCandidates)
+            prefetch(&sources[ws.picks[t + SourcePrefetchDistance]]);
+        if (t + CellPrefetchDistance < randomCandidates) {
+            // The first probe of the candidate, kept inside the array near the border.
+            const cv::Point& ahead = sources[ws.picks[t + CellPrefetchDistance]];
+            const std::ptrdiff_t index = std::ptrdiff_t(ahead.y) * width + ahead.x + firstOffset;
+            prefetch(cells.get() + std::clamp<std::ptrdiff_t>(index, 0, lastCell));
+        }
+        const cv::Point c = sources[ws.picks[t]];
+        const Verdict verdict = score(ws, c, best);
+        if (verdict == Verdict::Blocked)
+            return false;
+        if (verdict == Verdict::Better)
+            bestPos = c;
+    }
+    return true;
+}
+
+// The seed from the coarser level (tried whatever its label), then, in neighbourhood order, the
+// source that continues the patch each filled neighbour was copied from. False when scoring one
+// of them needs a pixel still to be written.
+bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
+                                       cv::Point& bestPos) const
+{
+    const auto attempt = [&](cv::Point c) {
+        const Verdict verdict = score(ws, c, best);
+        if (verdict == Verdict::Better)
+            bestPos = c;
+        return verdict != Verdict::Blocked;
+    };
+    const cv::Vec2i seed = sourceMap->at<cv::Vec2i>(p.y, p.x);
+    if (!isUnset(seed) && inside(seed[0], seed[1]) && !attempt(cv::Point(seed[0], seed[1])))
+        return false;
+    // The neighbours are none of the pixels still to be written: gatherNeighbours made sure.
+    // A Source pixel never is one either.
+    for (const NeighbourSample& s : ws.neighbourhood) {
         if (best == 0)
             break;
         const cv::Vec2i source = sourceMap->at<cv::Vec2i>(p.y + s.dy, p.x + s.dx);
         if (isUnset(source))
             continue;
         const cv::Point c(source[0] - s.dx, source[1] - s.dy);
-        if (inside(c.x, c.y) && cell(c.x, c.y).label == Source)
-            attempt(c);
+        if (inside(c.x, c.y) && cell(c.x, c.y).label == Source && !attempt(c))
+            return false;
     }
-
-    if (randomCandidates > 0) {
-        // The draws are made up front (the generator is this target's own), so that the memory
-        // of the candidates a few steps ahead can be requested while the current one is scored.
-        cv::RNG g(random.candidateSeed());
-        const auto count = static_cast<unsigned>(sources.size());
-        picks.resize(randomCandidates);
-        for (unsigned& pick : picks)
-            pick = g.next() % count;
-        const std::ptrdiff_t firstOffset = probes.empty() ? 0 : probes.front().offset;
-        const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
-        for (int t = 0; t < randomCandidates && best != 0; ++t) {
-            if (t + SourcePrefetchDistance < randomCandidates)
-                prefetch(&sources[picks[t + SourcePrefetchDistance]]);
-            if (t + CellPrefetchDistance < randomCandidates) {
-                // The first probe of the candidate, kept inside the array near the border.
-                const cv::Point& ahead = sources[picks[t + CellPrefetchDistance]];
-                const std::ptrdiff_t index = std::ptrdiff_t(ahead.y) * width + ahead.x + firstOffset;
-                prefetch(cells.get() + std::clamp<std::ptrdiff_t>(index, 0, lastCell));
-            }
-            attempt(sources[picks[t]]);
-        }
-    } else {
-        for (const cv::Point& c : sources)
-            attempt(c);
-    }
-
-    Cell& target = cells.get()[std::size_t(p.y) * width + p.x];
-    const Cell& source = cell(bestPos.x, bestPos.y);
-    std::copy(source.colour, source.colour + 3, target.colour);
-    target.label = Filled;
-    picture->at<cv::Vec3b>(p.y, p.x) =
-        cv::Vec3b(source.colour[0], source.colour[1], source.colour[2]);
-    labels->at<std::uint8_t>(p.y, p.x) = Filled;
-    sourceMap->at<cv::Vec2i>(p.y, p.x) = cv::Vec2i(bestPos.x, bestPos.y);
+    return true;
 }
 
-// Requests the memory that synthesizePixel(p) will read first: the cells and source map entries
-// around p.
+void ScaleSynthesizer::scanSources(const Workspace& ws, std::size_t begin, std::size_t end,
+                                   int& best, cv::Point& bestPos) const
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        if (score(ws, sources[i], best) == Verdict::Better)
+            bestPos = sources[i];
+    }
+}
+
+// Target p takes the colour of source; both copies of the level learn it.
+void ScaleSynthesizer::write(cv::Point p, cv::Point source)
+{
+    Cell& target = cells.get()[std::size_t(p.y) * width + p.x];
+    const Cell& from = cell(source.x, source.y);
+    std::copy(from.colour, from.colour + 3, target.colour);
+    target.label = Filled;
+    target.mark = 0;
+    picture->at<cv::Vec3b>(p.y, p.x) = cv::Vec3b(from.colour[0], from.colour[1], from.colour[2]);
+    labels->at<std::uint8_t>(p.y, p.x) = Filled;
+    sourceMap->at<cv::Vec2i>(p.y, p.x) = cv::Vec2i(source.x, source.y);
+}
+
+// Requests the memory that the work on target p will read first: the cells and source map
+// entries around p.
 void ScaleSynthesizer::prefetchAround(cv::Point p) const
 {
     const int left = std::max(0, p.x - TargetPrefetchRadius);
@@ -296,13 +695,21 @@ void ScaleSynthesizer::prefetchAround(cv::Point p) const
     }
 }
 
+void ScaleSynthesizer::collectNeighbours(cv::Point p, std::vector<NeighbourSample>& out) const
+{
+    Workspace ws;
+    gatherNeighbours(p, ws);
+    out = std::move(ws.neighbourhood);
+}
+
 // The nearest known pixels around p, in the order of a clockwise square spiral: right 1, down 1,
 // left 2, up 2, right 3, ... Stops at neighbourCount samples or once every pixel of the level has
-// been looked at.
-void ScaleSynthesizer::collectNeighbours(cv::Point p, std::vector<NeighbourSample>& out) const
+// been looked at. False, as soon as it meets one, when a pixel still to be written lies on the way.
+bool ScaleSynthesizer::gatherNeighbours(cv::Point p, Workspace& ws) const
 {
     static const int stepX[4] = {1, 0, -1, 0};
     static const int stepY[4] = {0, 1, 0, -1};
+    std::vector<NeighbourSample>& out = ws.neighbourhood;
     out.clear();
     const std::int64_t total = std::int64_t(width) * height;
     std::int64_t visited = 1;
@@ -314,19 +721,21 @@ void ScaleSynthesizer::collectNeighbours(cv::Point p, std::vector<NeighbourSampl
             dx += stepX[leg % 4];
             dy += stepY[leg % 4];
             if (visited >= total)
-                return;
+                return true;
             const int x = p.x + dx;
             const int y = p.y + dy;
             if (!inside(x, y))
                 continue;
-            ++visited;
             const Cell& known = cell(x, y);
+            if (known.mark >= FirstBatchMark && known.mark < ws.busyBelow)
+                return false;
+            ++visited;
             if (known.label == Target)
                 continue;
             out.push_back({dx, dy, {known.colour[0], known.colour[1], known.colour[2]},
                            {known.guide[0], known.guide[1], known.guide[2]}});
             if (int(out.size()) == neighbourCount)
-                return;
+                return true;
         }
     }
 }
@@ -337,18 +746,22 @@ void ScaleSynthesizer::collectNeighbours(cv::Point p, std::vector<NeighbourSampl
 void ScaleSynthesizer::tryCandidate(const std::vector<NeighbourSample>& samples, cv::Point c,
                                     int& best, cv::Point& bestPos)
 {
-    prepare(samples);
-    if (score(c, best))
+    Workspace& ws = workspaces[0];
+    ws.neighbourhood = samples;
+    ws.busyBelow = FirstBatchMark;
+    prepare(ws);
+    if (score(ws, c, best) == Verdict::Better)
         bestPos = c;
 }
 
-void ScaleSynthesizer::prepare(const std::vector<NeighbourSample>& samples)
+void ScaleSynthesizer::prepare(Workspace& ws) const
 {
-    probes.resize(samples.size());
+    const std::vector<NeighbourSample>& samples = ws.neighbourhood;
+    ws.probes.resize(samples.size());
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const NeighbourSample& s = samples[i];
-        Probe& probe = probes[i];
+        Probe& probe = ws.probes[i];
         probe.offset = s.dy * width + s.dx;
         probe.dx = s.dx;
         probe.dy = s.dy;
@@ -361,54 +774,71 @@ void ScaleSynthesizer::prepare(const std::vector<NeighbourSample>& samples)
         minY = std::min(minY, s.dy);
         maxY = std::max(maxY, s.dy);
     }
-    probeBox = cv::Rect(cv::Point(minX, minY), cv::Point(maxX, maxY));
+    ws.probeBox = cv::Rect(cv::Point(minX, minY), cv::Point(maxX, maxY));
 }
 
-// Sums the probes' costs around c, giving up as soon as the sum reaches best. Returns true, with
-// best lowered to the sum, when c is strictly better.
-bool ScaleSynthesizer::score(cv::Point c, int& best) const
+// Sums the probes' costs around c, giving up as soon as the sum reaches best. Better, with best
+// lowered to the sum, when c is strictly better; Blocked when a probe falls on a pixel still to
+// be written before the sum has reached best.
+ScaleSynthesizer::Verdict ScaleSynthesizer::score(const Workspace& ws, cv::Point c, int& best) const
 {
-    if (c.x + probeBox.x < 0 || c.y + probeBox.y < 0 || c.x + probeBox.br().x >= width
-        || c.y + probeBox.br().y >= height)
-        return scoreNearBorder(c, best);
+    const cv::Rect& box = ws.probeBox;
+    if (c.x + box.x < 0 || c.y + box.y < 0 || c.x + box.x + box.width >= width
+        || c.y + box.y + box.height >= height)
+        return scoreNearBorder(ws, c, best);
 
     const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
+    const int busyBelow = ws.busyBelow;
     const Cell* centre = cells.get() + std::ptrdiff_t(c.y) * width + c.x;
+    bool blocked = false;
     const auto cost = [&](const Probe& probe) {
         const Cell& q = centre[probe.offset];
-        if (q.label == Target)
-            return unusable;
+        if (q.mark) {
+            if (q.mark >= FirstBatchMark && q.mark < busyBelow) {
+                blocked = true;
+                return 0;
+            }
+            if (q.label == Target)
+                return unusable;
+        }
         return colourCost[probe.colour[0] - q.colour[0]] + guideCost[probe.guide[0] - q.guide[0]]
             + colourCost[probe.colour[1] - q.colour[1]] + guideCost[probe.guide[1] - q.guide[1]]
             + colourCost[probe.colour[2] - q.colour[2]] + guideCost[probe.guide[2] - q.guide[2]];
     };
     // Costs are never negative, so giving up after every fourth probe rejects exactly the
     // candidates that checking after each probe would.
-    const Probe* probe = probes.data();
-    const Probe* const end = probe + probes.size();
+    const Probe* probe = ws.probes.data();
+    const Probe* const end = probe + ws.probes.size();
     int sum = 0;
     for (; end - probe >= 4; probe += 4) {
         sum += cost(probe[0]) + cost(probe[1]) + cost(probe[2]) + cost(probe[3]);
+        if (blocked)
+            return Verdict::Blocked;
         if (sum >= best)
-            return false;
+            return Verdict::Worse;
     }
     for (; probe != end; ++probe) {
         sum += cost(*probe);
+        if (blocked)
+            return Verdict::Blocked;
         if (sum >= best)
-            return false;
+            return Verdict::Worse;
     }
     best = sum;
-    return true;
+    return Verdict::Better;
 }
 
-bool ScaleSynthesizer::scoreNearBorder(cv::Point c, int& best) const
+ScaleSynthesizer::Verdict ScaleSynthesizer::scoreNearBorder(const Workspace& ws, cv::Point c,
+                                                            int& best) const
 {
     const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
     int sum = 0;
-    for (const Probe& probe : probes) {
+    for (const Probe& probe : ws.probes) {
         const int x = c.x + probe.dx;
         const int y = c.y + probe.dy;
         const Cell* q = inside(x, y) ? &cell(x, y) : nullptr;
+        if (q && q->mark >= FirstBatchMark && q->mark < ws.busyBelow)
+            return Verdict::Blocked;
         if (!q || q->label == Target) {
             sum += unusable;
         } else {
@@ -418,8 +848,8 @@ bool ScaleSynthesizer::scoreNearBorder(cv::Point c, int& best) const
             }
         }
         if (sum >= best)
-            return false;
+            return Verdict::Worse;
     }
     best = sum;
-    return true;
+    return Verdict::Better;
 }

@@ -43,8 +43,10 @@ struct NeighbourSample {
 class ScaleSynthesizer
 {
 public:
+    // threads: how many threads may share the level's work (at least 1). The result does not
+    // depend on it.
     ScaleSynthesizer(int randomCandidates, int neighbourCount, const std::atomic<bool>& cancelled,
-                     double guideWeight, FillRandom& random);
+                     double guideWeight, FillRandom& random, int threads = 1);
 
     // Fills the level. sourceMap (CV_32SC2, the level's size) holds the (x, y) source of every
     // filled pixel and (-1, -1) elsewhere; it gives the seeds and is updated. Returns false, and
@@ -71,15 +73,22 @@ public:
 
     const int randomCandidates;
     const int neighbourCount;
+    const int threads;
 
 private:
+    static constexpr int FirstBatchMark = 2;
+    // At most as many targets as marks are left in a byte.
+    static constexpr std::size_t MaxBatch = 256 - FirstBatchMark;
+
     // Picture, guidance and label of one pixel side by side, so that scoring a candidate touches
     // one cache line per row instead of three.
     struct Cell {
         std::uint8_t colour[3];
         std::uint8_t guide[3];
         std::uint8_t label;
-        std::uint8_t unused;
+        // 0 for a known pixel, 1 for a Target pixel, and FirstBatchMark + i for the i-th target
+        // of the batch that the threads are working out (see refineTargets).
+        std::uint8_t mark;
     };
     // A neighbour sample ready for scoring: its offset in the cell array and its colours, biased
     // by 256 so that they index the cost tables directly.
@@ -91,10 +100,32 @@ private:
         int dy;
     };
 
+    // What one thread needs for the target it works on; each on cache lines of its own.
+    struct alignas(64) Workspace {
+        std::vector<NeighbourSample> neighbourhood;
+        std::vector<Probe> probes;
+        cv::Rect probeBox;   // smallest rectangle of offsets holding every probe, and (0, 0)
+        std::vector<unsigned> picks;
+        // Cells marked below this belong to targets that come before the one in hand and are
+        // not written yet: the work on it is void once it needs one of them.
+        int busyBelow = FirstBatchMark;
+    };
+    enum class Verdict { Worse, Better, Blocked };
+    class Crew;
+
     void prefetchAround(cv::Point p) const;
-    void prepare(const std::vector<NeighbourSample>& samples);
-    bool score(cv::Point c, int& best) const;
-    bool scoreNearBorder(cv::Point c, int& best) const;
+    bool gatherNeighbours(cv::Point p, Workspace& ws) const;
+    void prepare(Workspace& ws) const;
+    Verdict score(const Workspace& ws, cv::Point c, int& best) const;
+    Verdict scoreNearBorder(const Workspace& ws, cv::Point c, int& best) const;
+    bool continuePatches(Workspace& ws, cv::Point p, int& best, cv::Point& bestPos) const;
+    bool findSource(Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
+                    cv::Point& bestPos) const;
+    void scanSources(const Workspace& ws, std::size_t begin, std::size_t end, int& best,
+                     cv::Point& bestPos) const;
+    void write(cv::Point p, cv::Point source);
+    void searchEverySource(const std::vector<cv::Point>& targets, FillProgress& progress);
+    void refineTargets(const std::vector<cv::Point>& targets, FillProgress& progress);
     bool isHole(std::uint8_t label) const { return label == Target || label == Filled; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     const Cell& cell(int x, int y) const { return cells.get()[std::size_t(y) * width + x]; }
@@ -104,10 +135,7 @@ private:
     FillRandom& random;
 
     std::vector<cv::Point> sources;
-    std::vector<NeighbourSample> neighbourhood;
-    std::vector<Probe> probes;
-    cv::Rect probeBox;   // smallest rectangle of offsets holding every probe
-    std::vector<unsigned> picks;
+    std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
     struct FreeCells { void operator()(Cell* cells) const; };
     std::unique_ptr<Cell[], FreeCells> cells;
     int width = 0;

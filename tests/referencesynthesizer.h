@@ -1,8 +1,9 @@
 #ifndef REFERENCESYNTHESIZER_H
 #define REFERENCESYNTHESIZER_H
 
-// The plain, line-by-line form of the level synthesizer, kept as the oracle that the engine's
-// tuned ScaleSynthesizer must match pixel for pixel. Slow; used only by the tests.
+// The plain, line-by-line form of the level synthesizer, and of the whole coarse-to-fine fill
+// built on it, kept as the oracle that the engine's tuned, threaded ScaleSynthesizer and
+// FillEngine must match pixel for pixel. Single-threaded and slow; used only by the tests.
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include "fillengine.h"
 #include "fillprogress.h"
 #include "fillrandom.h"
 #include "rasterconversion.h"
@@ -310,6 +313,55 @@ inline void ReferenceSynthesizer::tryCandidate(const std::vector<NeighbourSample
     }
     best = sum;
     bestPos = c;
+}
+
+// The whole fill as FillEngine::run does it, level by level with the plain synthesizer: the same
+// pyramids, the same carrying up of each level's solution, the same random numbers for `seed`.
+// picture and labels are written in place.
+inline void referenceFill(cv::Mat& picture, cv::Mat& labels, const cv::Mat& guide, double guideWeight,
+                          std::uint64_t seed)
+{
+    const std::vector<LevelParameters> plan = FillEngine::levelPlan(picture.size());
+    const int count = int(plan.size());
+    std::vector<cv::Mat> pictures(count), labelLevels(count), guides(count);
+    pictures[0] = picture;
+    labelLevels[0] = labels;
+    guides[0] = guide;
+    for (int k = 1; k < count; ++k) {
+        cv::pyrDown(pictures[k - 1], pictures[k], plan[k].size, cv::BORDER_DEFAULT);
+        cv::resize(labelLevels[k - 1], labelLevels[k], plan[k].size, 0, 0, cv::INTER_NEAREST);
+        cv::resize(guides[k - 1], guides[k], plan[k].size, 0, 0, cv::INTER_LINEAR);
+    }
+
+    const std::atomic<bool> cancelled{false};
+    FillProgress progress;
+    FillRandom random(seed);
+    cv::Mat sourceMap(plan[count - 1].size, CV_32SC2, cv::Scalar(-1, -1));
+    for (int j = count - 1; j >= 0; --j) {
+        ReferenceSynthesizer synthesizer(plan[j].randomCandidates, plan[j].neighbourCount,
+                                         cancelled, guideWeight, random);
+        synthesizer.synthesizeLevel({pictures[j], labelLevels[j], guides[j]}, sourceMap, progress);
+        if (j == 0)
+            break;
+        // Each filled coarse pixel that has a source seeds the top-left pixel of its 2 x 2
+        // block, when that pixel belongs to the hole.
+        cv::Mat fine(plan[j - 1].size, CV_32SC2, cv::Scalar(-1, -1));
+        for (int r = 0; r < labelLevels[j].rows; ++r) {
+            for (int c = 0; c < labelLevels[j].cols; ++c) {
+                const cv::Vec2i source = sourceMap.at<cv::Vec2i>(r, c);
+                if (labelLevels[j].at<std::uint8_t>(r, c) != Filled || source[0] < 0 || source[1] < 0)
+                    continue;
+                std::uint8_t& fineLabel = labelLevels[j - 1].at<std::uint8_t>(2 * r, 2 * c);
+                if (fineLabel != Target && fineLabel != Filled)
+                    continue;
+                fine.at<cv::Vec2i>(2 * r, 2 * c) = cv::Vec2i(2 * source[0], 2 * source[1]);
+                fineLabel = Filled;
+                pictures[j - 1].at<cv::Vec3b>(2 * r, 2 * c) =
+                        pictures[j - 1].at<cv::Vec3b>(2 * source[1], 2 * source[0]);
+            }
+        }
+        sourceMap = fine;
+    }
 }
 
 #endif

@@ -13,6 +13,7 @@
 #include "fillengine.h"
 #include "fillprogress.h"
 #include "rasterconversion.h"
+#include "referencesynthesizer.h"
 #include "testsettings.h"
 
 namespace {
@@ -77,6 +78,8 @@ private slots:
     void levelPlan_data();
     void levelPlan();
     void fixedSeedRepeats();
+    void matchesReferenceFill_data();
+    void matchesReferenceFill();
     void onlyTheHoleChanges_data();
     void onlyTheHoleChanges();
     void withoutSourcesNothingChanges();
@@ -120,6 +123,70 @@ void tst_FillEngine::fixedSeedRepeats()
     QVERIFY(second.run(1234));
     QVERIFY(sameMat(first.picture, second.picture));
     QVERIFY(sameMat(first.labels, second.labels));
+}
+
+void tst_FillEngine::matchesReferenceFill_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("hole");       // its bounding box
+    QTest::addColumn<bool>("round");       // an ellipse in that box instead of the whole box
+    QTest::addColumn<QString>("donor");    // "around", "apart" (a block away from the hole) or "column"
+    QTest::addColumn<double>("weight");    // 5.0 stands for a document with guide lines
+    QTest::addColumn<int>("threads");
+
+    QTest::newRow("one thread") << QSize(300, 220) << QRect(120, 90, 40, 30) << true << "around" << 0.5 << 1;
+    QTest::newRow("two levels") << QSize(300, 220) << QRect(120, 90, 40, 30) << true << "around" << 0.5 << 2;
+    QTest::newRow("three levels, odd size, lines") << QSize(421, 409) << QRect(200, 150, 50, 44) << true << "around" << 5.0 << 2;
+    QTest::newRow("hole at the border") << QSize(331, 247) << QRect(290, 0, 41, 60) << false << "around" << 0.5 << 2;
+    QTest::newRow("donor apart from the hole") << QSize(300, 240) << QRect(40, 150, 36, 40) << true << "apart" << 0.5 << 2;
+    QTest::newRow("coarse level without sources") << QSize(200, 200) << QRect(60, 60, 24, 24) << false << "column" << 0.5 << 2;
+    QTest::newRow("three threads") << QSize(421, 409) << QRect(150, 200, 60, 50) << true << "around" << 0.5 << 3;
+}
+
+// Whatever the number of threads, the engine gives the picture and labels of the plain,
+// single-threaded fill.
+void tst_FillEngine::matchesReferenceFill()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, hole);
+    QFETCH(bool, round);
+    QFETCH(QString, donor);
+    QFETCH(double, weight);
+    QFETCH(int, threads);
+
+    const cv::Rect box(hole.x(), hole.y(), hole.width(), hole.height());
+    Fill fill(cv::Size(size.width(), size.height()), box, size.width());
+    if (round) {
+        fill.labels(box).setTo(Source);
+        cv::ellipse(fill.labels, cv::RotatedRect(cv::Point2f(box.x + box.width / 2.0f, box.y + box.height / 2.0f),
+                                                 cv::Size2f(box.width, box.height), 20.0f),
+                    cv::Scalar(Target), cv::FILLED);
+    }
+    if (donor != "around") {
+        fill.labels.setTo(Context, fill.labels == Source);
+        if (donor == "apart")
+            fill.labels(cv::Rect(size.width() / 2, 10, size.width() / 3, size.height() / 2)).setTo(Source);
+        else
+            fill.labels.col(size.width() - 49).setTo(Source);   // odd: lost at the coarse level
+    }
+    if (weight > 1) {
+        // Guidance with structure, as guide lines give it.
+        cv::RNG rng(5);
+        rng.fill(fill.guide, cv::RNG::UNIFORM, 0, 256);
+        cv::GaussianBlur(fill.guide, fill.guide, cv::Size(0, 0), 6.0);
+        cv::normalize(fill.guide, fill.guide, 0, 255, cv::NORM_MINMAX);
+    }
+    cv::Mat picture = fill.picture.clone();
+    cv::Mat labels = fill.labels.clone();
+    referenceFill(picture, labels, fill.guide, weight, 99);
+
+    FillEngine engine(fill.picture, fill.labels, fill.guide, weight);
+    engine.seed = 99;
+    engine.threads = threads;
+    QVERIFY(engine.run(fill.progress, fill.cancelled));
+    QCOMPARE(cv::countNonZero(fill.labels == Target), 0);
+    QVERIFY(sameMat(fill.picture, picture));
+    QVERIFY(sameMat(fill.labels, labels));
 }
 
 void tst_FillEngine::onlyTheHoleChanges_data()

@@ -92,6 +92,7 @@ private slots:
     void levelWithoutWorkChangesNothing_data();
     void levelWithoutWorkChangesNothing();
     void firstOfEqualCandidatesWins();
+    void sharedSearchKeepsTheFirstOfEqualScores();
     void contextPixelsAreNeverCopied_data();
     void contextPixelsAreNeverCopied();
     void progressAndCancellation();
@@ -447,6 +448,46 @@ void tst_ScaleSynthesizer::firstOfEqualCandidatesWins()
     QCOMPARE(finer.sourceMap.at<cv::Vec2i>(4, 4), cv::Vec2i(6, 6));
 }
 
+void tst_ScaleSynthesizer::sharedSearchKeepsTheFirstOfEqualScores()
+{
+    // Two threads search the sources of a noisy 256 x 128 level, the first the upper half, the
+    // second the lower one. Two flat blocks match the flat rings around the targets perfectly:
+    // one late in the first half, one early in the second, which the second thread reaches long
+    // before the first reaches its own. The first in row-major order must still win, for every
+    // target.
+    cv::RNG rng(21);
+    Level level(256, 128);
+    rng.fill(level.picture, cv::RNG::UNIFORM, 0, 256);
+    level.labels.setTo(Source);
+    const cv::Scalar flat(90, 140, 30);
+    level.picture(cv::Rect(10, 59, 5, 5)).setTo(flat);   // ring centres (11 ... 13, 60 ... 62)
+    level.picture(cv::Rect(10, 65, 5, 5)).setTo(flat);
+    std::vector<cv::Point> targets;
+    for (int i = 0; i < 5; ++i) {
+        const cv::Point p(150 + 20 * i, 10 + 22 * i);
+        const cv::Rect block(p.x - 2, p.y - 2, 5, 5);
+        level.picture(block).setTo(flat);
+        level.labels(block).setTo(Context);
+        level.label(p.x, p.y, Target);
+        targets.push_back(p);
+    }
+    Level reference = level;
+    reference.picture = level.picture.clone();
+    reference.labels = level.labels.clone();
+    reference.sourceMap = level.sourceMap.clone();
+
+    std::atomic<bool> cancelled{false};
+    FillRandom random(3), referenceRandom(3);
+    FillProgress progress;
+    ScaleSynthesizer shared(0, 8, cancelled, 0.5, random, 2);
+    ReferenceSynthesizer plain(0, 8, cancelled, 0.5, referenceRandom);
+    QVERIFY(shared.synthesizeLevel(level.rasters(), level.sourceMap, progress));
+    QVERIFY(plain.synthesizeLevel(reference.rasters(), reference.sourceMap, progress));
+    for (const cv::Point& p : targets)
+        QCOMPARE(level.sourceMap.at<cv::Vec2i>(p.y, p.x), cv::Vec2i(11, 60));
+    QVERIFY(sameMat(level.sourceMap, reference.sourceMap));
+}
+
 void tst_ScaleSynthesizer::contextPixelsAreNeverCopied_data()
 {
     QTest::addColumn<int>("randomCandidates");
@@ -526,17 +567,29 @@ void tst_ScaleSynthesizer::matchesReference_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("hole");
     QTest::addColumn<bool>("seeded");   // half the hole Filled with seeds, as the driver leaves it
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<bool>("ringDonor");
 
-    QTest::newRow("coarsest") << 0 << 100 << 0.5 << QSize(40, 30) << QRect(14, 9, 9, 8) << false;
-    QTest::newRow("coarsest, hole on the border, lines") << 0 << 100 << 5.0 << QSize(36, 28) << QRect(0, 18, 10, 10) << false;
-    QTest::newRow("middle level") << 200 << 30 << 0.5 << QSize(64, 48) << QRect(20, 14, 20, 16) << true;
-    QTest::newRow("middle level, hole in the corner") << 200 << 30 << 5.0 << QSize(50, 40) << QRect(38, 0, 12, 12) << true;
-    QTest::newRow("finest level") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(40, 30, 36, 30) << true;
-    QTest::newRow("finest level, no seeds") << 1 << 16 << 0.5 << QSize(60, 50) << QRect(25, 20, 10, 12) << false;
+    QTest::newRow("coarsest") << 0 << 100 << 0.5 << QSize(40, 30) << QRect(14, 9, 9, 8) << false << 1 << false;
+    QTest::newRow("coarsest, hole on the border, lines") << 0 << 100 << 5.0 << QSize(36, 28) << QRect(0, 18, 10, 10) << false << 1 << false;
+    QTest::newRow("middle level") << 200 << 30 << 0.5 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 1 << false;
+    QTest::newRow("middle level, hole in the corner") << 200 << 30 << 5.0 << QSize(50, 40) << QRect(38, 0, 12, 12) << true << 1 << false;
+    QTest::newRow("finest level") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(40, 30, 36, 30) << true << 1 << false;
+    QTest::newRow("finest level, no seeds") << 1 << 16 << 0.5 << QSize(60, 50) << QRect(25, 20, 10, 12) << false << 1 << false;
+    // Enough sources or targets for the work to be shared out. Small holes crowd the targets
+    // of a batch together, so that many of them need a pixel of an earlier one.
+    QTest::newRow("coarsest, 2 threads") << 0 << 100 << 0.5 << QSize(96, 72) << QRect(40, 30, 14, 12) << false << 2 << false;
+    QTest::newRow("coarsest, 3 threads, hole on the border") << 0 << 100 << 5.0 << QSize(90, 70) << QRect(70, 50, 20, 20) << false << 3 << false;
+    QTest::newRow("middle level, 2 threads") << 200 << 30 << 0.5 << QSize(100, 80) << QRect(30, 25, 40, 30) << true << 2 << false;
+    QTest::newRow("middle level, 2 threads, crowded") << 200 << 30 << 5.0 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 2 << false;
+    QTest::newRow("finest level, 2 threads, corner") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(84, 60, 36, 30) << true << 2 << false;
+    QTest::newRow("middle level, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true;
+    QTest::newRow("finest level, 2 threads, ring donor") << 1 << 16 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true;
+    QTest::newRow("finest level, 3 threads, no seeds") << 1 << 16 << 0.5 << QSize(90, 70) << QRect(20, 20, 40, 30) << false << 3 << false;
 }
 
-// The tuned synthesizer must give exactly the result of the plain one: same pixels, labels and
-// source map, and the random generators left in the same state.
+// The tuned synthesizer must give exactly the result of the plain one, on any number of
+// threads: same pixels, labels and source map, and the random generators left in the same state.
 void tst_ScaleSynthesizer::matchesReference()
 {
     QFETCH(int, randomCandidates);
@@ -545,16 +598,25 @@ void tst_ScaleSynthesizer::matchesReference()
     QFETCH(QSize, size);
     QFETCH(QRect, hole);
     QFETCH(bool, seeded);
+    QFETCH(int, threads);
+    QFETCH(bool, ringDonor);
 
     cv::RNG rng(size.width() * 31 + size.height());
     Level level(size.width(), size.height());
     level.picture = texturedPicture(size.width(), size.height(), rng);
     rng.fill(level.guide, cv::RNG::UNIFORM, 0, 256);
     cv::GaussianBlur(level.guide, level.guide, cv::Size(0, 0), 3.0);
-    // Donor around the hole, a Context strip through it, and the hole itself.
-    level.labels(cv::Rect(0, 0, size.width(), size.height() * 3 / 4)).setTo(Source);
-    level.labels.col(size.width() / 3).setTo(Context);
+    // Donor around the hole, a Context strip through it, and the hole itself. With a ring
+    // donor only a thin band around the hole may be copied, so that nearly every candidate is
+    // scored partly on pixels of the hole.
     const cv::Rect box(hole.x(), hole.y(), hole.width(), hole.height());
+    if (ringDonor) {
+        const cv::Rect ring(box.x - 3, box.y - 3, box.width + 6, box.height + 6);
+        level.labels(ring & cv::Rect(0, 0, size.width(), size.height())).setTo(Source);
+    } else {
+        level.labels(cv::Rect(0, 0, size.width(), size.height() * 3 / 4)).setTo(Source);
+    }
+    level.labels.col(size.width() / 3).setTo(Context);
     level.labels(box).setTo(Target);
     if (seeded) {
         std::vector<cv::Point> donors;
@@ -578,7 +640,7 @@ void tst_ScaleSynthesizer::matchesReference()
     FillRandom random(1000), referenceRandom(1000);
     random.shuffleOutput();
     referenceRandom.shuffleOutput();
-    ScaleSynthesizer tuned(randomCandidates, neighbourCount, cancelled, weight, random);
+    ScaleSynthesizer tuned(randomCandidates, neighbourCount, cancelled, weight, random, threads);
     ReferenceSynthesizer plain(randomCandidates, neighbourCount, cancelled, weight, referenceRandom);
     QVERIFY(tuned.synthesizeLevel(level.rasters(), level.sourceMap, progress));
     QVERIFY(plain.synthesizeLevel(reference.rasters(), reference.sourceMap, progress));
