@@ -7,6 +7,7 @@
 
 #include "fillprogress.h"
 #include "fillrandom.h"
+#include "hugepageallocator.h"
 #include "rasterconversion.h"
 #include "scalesynthesizer.h"
 
@@ -21,10 +22,20 @@ constexpr std::int64_t CoarsestLevelPixels = 10000;
 // one column (or row) to the left of (or above) the seeded pixel, and a known pixel there must
 // keep its colour and its label. A pixel that came in labelled Filled but never got a source
 // (its level had nothing to copy from) seeds nothing.
+// A source map of the given size with no source anywhere.
+cv::Mat unsetSourceMap(cv::Size size)
+{
+    cv::Mat map;
+    map.allocator = HugePageAllocator::instance();
+    map.create(size, CV_32SC2);
+    map.setTo(cv::Scalar(-1, -1));
+    return map;
+}
+
 cv::Mat carryUp(const cv::Mat& coarseLabels, const cv::Mat& coarseMap, cv::Mat& finePicture,
                 cv::Mat& fineLabels)
 {
-    cv::Mat fineMap(fineLabels.size(), CV_32SC2, cv::Scalar(-1, -1));
+    cv::Mat fineMap = unsetSourceMap(fineLabels.size());
     for (int r = 0; r < coarseLabels.rows; ++r) {
         const auto* label = coarseLabels.ptr<std::uint8_t>(r);
         const auto* source = coarseMap.ptr<cv::Vec2i>(r);
@@ -120,6 +131,8 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
     for (int k = 1; k < count; ++k) {
         if (cancelled.load(std::memory_order_relaxed))
             return true;
+        for (cv::Mat* level : {&pictures[k], &labelLevels[k], &guides[k]})
+            level->allocator = HugePageAllocator::instance();
         cv::pyrDown(pictures[k - 1], pictures[k], plan[k].size, cv::BORDER_DEFAULT);
         // Labels are sampled, never averaged.
         cv::resize(labelLevels[k - 1], labelLevels[k], plan[k].size, 0, 0, cv::INTER_NEAREST);
@@ -128,7 +141,7 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
 
     FillRandom random(seed);
     const int workers = threadCount(threads);
-    cv::Mat sourceMap(plan[count - 1].size, CV_32SC2, cv::Scalar(-1, -1));
+    cv::Mat sourceMap = unsetSourceMap(plan[count - 1].size);
     for (int j = count - 1; j >= 0; --j) {
         if (cancelled.load(std::memory_order_relaxed))
             break;

@@ -12,6 +12,7 @@
 #include "fillengine.h"
 #include "fillprogress.h"
 #include "guidelayer.h"
+#include "hugepageallocator.h"
 #include "imagelayer.h"
 #include "rasterconversion.h"
 #include "scribble.h"
@@ -29,16 +30,19 @@ bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic
 
 QImage* fillDocument(const Document& document, FillProgress& progress,
                      const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
-                     const EngineRun& engineRun)
+                     int threads, const EngineRun& engineRun)
 {
     const QImage& source = *document.imageLayer->image;
     cv::Mat picture, labels, guidance;
+    for (cv::Mat* matrix : {&picture, &labels, &guidance})
+        matrix->allocator = HugePageAllocator::instance();
     imageToMat(source, picture);
     maskToMat(*document.mask->image, *document.donor->image, labels);
     imageToMat(*document.guideLayer->image, guidance);
 
     FillEngine engine(picture, labels, guidance, 0.5);
     engine.seed = seed;
+    engine.threads = threads;
     progress.levelPercent.store(0, std::memory_order_relaxed);
     progress.levelIndex.store(0, std::memory_order_relaxed);
     progress.levelCount.store(1, std::memory_order_relaxed);
@@ -80,7 +84,7 @@ void PatchfillWorker::run()
     }
     QImage* result = nullptr;
     try {
-        result = fillDocument(*document, *progress, *cancelled, seed, engineRun);
+        result = fillDocument(*document, *progress, *cancelled, seed, 0, engineRun);
     } catch (...) {
         emit error(fillFailureMessage(std::current_exception()));
     }

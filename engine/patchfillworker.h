@@ -27,11 +27,12 @@ bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic
 // engine's matrices, runs the engine (guide weight 5.0 when the document has guide lines, 0.5
 // otherwise) and converts the filled picture back. Returns a new Format_ARGB32 picture of the
 // document's size owned by the caller, or null when `cancelled` is set before or after the run.
-// The document is only read. Failures are exceptions (std::bad_alloc, cv::Exception and others);
-// nothing is allocated for the caller when one is thrown.
+// The engine keeps `threads` threads busy (0: one per processor core). The document is only
+// read. Failures are exceptions (std::bad_alloc, cv::Exception and others); nothing is allocated
+// for the caller when one is thrown.
 QImage* fillDocument(const Document& document, FillProgress& progress,
                      const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
-                     const EngineRun& engineRun = runFillEngine);
+                     int threads = 0, const EngineRun& engineRun = runFillEngine);
 
 // The message a failed fill reports for `failure`, an exception thrown by fillDocument():
 // PatchfillWorker::OutOfMemoryMessage for a failed allocation (std::bad_alloc, or the matrix

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 namespace {
 
@@ -15,9 +16,18 @@ void ensureMat(cv::Mat& out, int rows, int cols, int type)
 
 } // namespace
 
+// Qt keeps a 32-bit pixel as the word 0xAARRGGBB; in little-endian memory that is the bytes
+// blue, green, red, alpha, which OpenCV's colour conversions take as BGRA.
 void imageToMat(const QImage& image, cv::Mat& out)
 {
     ensureMat(out, image.height(), image.width(), CV_8UC3);
+    if (image.width() == 0 || image.height() == 0)
+        return;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const cv::Mat words(image.height(), image.width(), CV_8UC4,
+                        const_cast<uchar*>(image.constBits()), std::size_t(image.bytesPerLine()));
+    cv::cvtColor(words, out, cv::COLOR_BGRA2BGR);
+#else
     for (int y = 0; y < image.height(); ++y) {
         const auto* in = reinterpret_cast<const quint32*>(image.constScanLine(y));
         auto* px = out.ptr<cv::Vec3b>(y);
@@ -26,6 +36,7 @@ void imageToMat(const QImage& image, cv::Mat& out)
             px[x] = cv::Vec3b(w & 0xFF, (w >> 8) & 0xFF, (w >> 16) & 0xFF);
         }
     }
+#endif
 }
 
 void maskToMat(const QImage& maskImage, const QImage& donorImage, cv::Mat& out)
@@ -48,10 +59,20 @@ void maskToMat(const QImage& maskImage, const QImage& donorImage, cv::Mat& out)
 
 void matToImage(const cv::Mat& colour, QImage& image)
 {
+    if (colour.empty())
+        return;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // Only the matrix's part of the image is covered; the conversion sets alpha to 255.
+    cv::Mat words(colour.rows, colour.cols, CV_8UC4, image.bits(),
+                  std::size_t(image.bytesPerLine()));
+    cv::cvtColor(colour, words, cv::COLOR_BGR2BGRA);
+#else
     for (int y = 0; y < colour.rows; ++y) {
         const auto* px = colour.ptr<cv::Vec3b>(y);
         auto* outLine = reinterpret_cast<quint32*>(image.scanLine(y));
         for (int x = 0; x < colour.cols; ++x)
-            outLine[x] = 0xFF000000u | (quint32(px[x][2]) << 16) | (quint32(px[x][1]) << 8) | px[x][0];
+            outLine[x] = 0xFF000000u | (quint32(px[x][2]) << 16) | (quint32(px[x][1]) << 8)
+                       | px[x][0];
     }
+#endif
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -12,12 +12,9 @@
 #include <thread>
 #include <utility>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include "fillprogress.h"
 #include "fillrandom.h"
+#include "hugepageallocator.h"
 
 namespace {
 
@@ -33,27 +30,6 @@ constexpr int CellPrefetchDistance = 12;
 // How many targets ahead their surroundings are requested, and how far around them.
 constexpr std::uint64_t TargetPrefetchDistance = 2;
 constexpr int TargetPrefetchRadius = 3;
-
-// Memory for the cell array. Candidates are scattered over the whole level, so on Linux a large
-// array asks for huge pages, which spare most of the address translation misses.
-void* allocateCells(std::size_t bytes)
-{
-    void* memory = nullptr;
-#ifdef __linux__
-    constexpr std::size_t HugePage = std::size_t(2) << 20;
-    if (bytes >= 2 * HugePage) {
-        const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
-        memory = std::aligned_alloc(HugePage, rounded);
-        if (memory)
-            madvise(memory, rounded, MADV_HUGEPAGE);
-    }
-#endif
-    if (!memory)
-        memory = std::malloc(std::max<std::size_t>(bytes, 1));
-    if (!memory)
-        throw std::bad_alloc();
-    return memory;
-}
 
 // Asks for the cache line at address ahead of its use; a hint only, never a fault.
 inline void prefetch(const void* address)
@@ -163,7 +139,7 @@ private:
 
 void ScaleSynthesizer::FreeCells::operator()(Cell* cells) const
 {
-    std::free(cells);
+    HugePageAllocator::release(cells);
 }
 
 ScaleSynthesizer::ScaleSynthesizer(int randomCandidates, int neighbourCount,
@@ -214,7 +190,9 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
     sourceMap = &map;
     width = labels->cols;
     height = labels->rows;
-    cells.reset(static_cast<Cell*>(allocateCells(std::size_t(width) * height * sizeof(Cell))));
+    // Candidates are scattered over the whole level: huge pages spare most translation misses.
+    cells.reset(static_cast<Cell*>(
+            HugePageAllocator::allocateBlock(std::size_t(width) * height * sizeof(Cell))));
     for (int y = 0; y < height; ++y) {
         const auto* colour = level.picture.ptr<cv::Vec3b>(y);
         const auto* guide = level.guide.ptr<cv::Vec3b>(y);
@@ -447,7 +425,9 @@ void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, Fill
     if (cancelled.load(std::memory_order_relaxed))
         return;
     progress.levelPercent.store(0, std::memory_order_relaxed);
-    const auto percent = [n](std::size_t k) { return static_cast<int>(100 * std::uint64_t(k) / n); };
+    const auto percent = [n](std::size_t k) {
+        return static_cast<int>(100 * std::uint64_t(k) / n);
+    };
     // Stored only when it changes, to keep the counter's cache line still.
     const auto reportTarget = [&](std::size_t k) {
         if (k > 0 && percent(k) != percent(k - 1))
