@@ -11,6 +11,7 @@
 
 #include <exiv2/xmp_exiv2.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -228,6 +229,12 @@ int main(int argc, char** argv)
     } else {
         jobs.push_back(std::make_unique<PictureJob>(files[0], files[1], files[2]));
     }
+
+    // The cores are shared out among the pictures filled at once, so that their fills' own
+    // threads do not crowd each other.
+    const int cores = QThread::idealThreadCount();
+    const int parallelFills = std::max(1, std::min(threads, int(jobs.size())));
+    fillOptions.fillThreads = std::max(1, cores / parallelFills);
 
     Exiv2::XmpParser::initialize(lockXmp, nullptr);
     catchInterrupts();

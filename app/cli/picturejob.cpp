@@ -173,7 +173,8 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
     state.store(Filling, std::memory_order_relaxed);
     std::unique_ptr<QImage> result;
     try {
-        result.reset(fillDocument(document, progress, cancelled, options.seed));
+        result.reset(fillDocument(document, progress, cancelled, options.seed,
+                                  options.fillThreads));
     } catch (...) {
         fail(picture + ": " + oneLine(fillFailureMessage(std::current_exception())));
         return false;

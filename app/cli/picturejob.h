@@ -17,6 +17,7 @@ struct FillOptions {
     QVector<QLine> guides;              // empty: no guide lines
     std::optional<std::uint64_t> seed;  // makes the fills repeatable
     int quality = 85;                   // JPEG quality of the written files
+    int fillThreads = 0;                // threads of each fill; 0: one per processor core
 };
 
 // One picture filled as the window fills it: the picture is opened, the mask file loaded, the
