@@ -420,13 +420,19 @@ void tst_Fill::documentOutlivesTheFill()
     QFETCH(bool, closeWindow);
     openMaskedPicture();
     auto probe = std::make_shared<EngineProbe>();
-    window->fillEngineRun = slowRun(probe, false, 300);
+    // After Cancel the engine goes on until released, so the close surely meets a fill that is
+    // still finishing. Otherwise it needs a while to notice the flag that the close raises.
+    window->fillEngineRun = slowRun(probe, cancelFirst, cancelFirst ? 0 : 300);
     // What the worker uses must still be there when the engine run returns.
     bool returnedBeforeDocumentWent = false;
     bool returnedBeforeWindowWent = false;
-    connect(window->document, &QObject::destroyed,
+    // The recorders use this function's locals: they must not outlive it (the window of the
+    // rows that only close the picture goes in cleanup()).
+    QObject scope;
+    connect(window->document, &QObject::destroyed, &scope,
             [&] { returnedBeforeDocumentWent = probe->returned; });
-    connect(window, &QObject::destroyed, [&] { returnedBeforeWindowWent = probe->returned; });
+    connect(window, &QObject::destroyed, &scope,
+            [&] { returnedBeforeWindowWent = probe->returned; });
 
     auto close = [&] {
         if (closeWindow)
@@ -445,7 +451,13 @@ void tst_Fill::documentOutlivesTheFill()
     QTRY_COMPARE(answer.opened, 1);
     if (cancelFirst) {
         QVERIFY(!probe->returned);
+        // Released from another thread: the close blocks this one until the worker returns.
+        std::thread releaser([probe] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            probe->release = true;
+        });
         close();
+        releaser.join();
     }
 
     if (closeWindow) {
