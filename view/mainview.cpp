@@ -7,6 +7,7 @@
 #include <QStyleOption>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "document.h"
@@ -94,8 +95,11 @@ void MainView::clearLayers()
 
 void MainView::forgetLayer(QObject* layer)
 {
-    // Only the address is compared: the layer is already half destroyed.
-    layers.removeAll(static_cast<Layer*>(layer));
+    // Only the address is compared, and never cast down to Layer: the layer is already half
+    // destroyed.
+    layers.erase(std::remove_if(layers.begin(), layers.end(),
+                                [layer](Layer* known) { return known == layer; }),
+                 layers.end());
     if (static_cast<QObject*>(currentLayer) == layer)
         currentLayer = nullptr;
 }
