@@ -180,6 +180,8 @@ private slots:
     void damagedExif();
     void pictureSizeLimit_data();
     void pictureSizeLimit();
+    void fuzzFindings_data();
+    void fuzzFindings();
 };
 
 void tst_Faults::initTestCase()
@@ -385,6 +387,38 @@ void tst_Faults::pictureSizeLimit()
     QCOMPARE(bool(picture), opens);
     if (picture)
         QCOMPARE(picture->size(), size);
+}
+
+// Files the fuzz targets (fuzz/) stumbled on, kept so that they keep being refused in time.
+void tst_Faults::fuzzFindings_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("opens");
+
+    // 228 bytes whose zTXt chunk declares 160 MB: the PNG decoder reserves and clears that much
+    // before it notices the file ends (about a second and 180 MB, outside our code).
+    QTest::newRow("PNG text chunk of 160 MB")
+            << QByteArray::fromBase64(
+                       "iVBORw0KGgoAAAANSUhEUgAAABAAAAAMCAIAAADkharWCgAArXpUWHRSYXcgcHJvZmlsZSB0eXBl"
+                       "IGV4aWYAaiT///////8AAHjaXU/LEQMhCL1TRUoARJRyPOzObAcpP6Bs4gZHPo/PAzne1wmvEGoI"
+                       "UltXU0UXMTEedxyM8SFwlYXAwQhw6WykxY65rfwNhw9+0Ud+Cem2jgAAAAlwSFlzAgAPYQAAD2EB"
+                       "qD+naQAAAB1JREFUKJFjZGBgEGDgIB6xMIhwMDCQgEY1jBQNAA4uB/LC7+MyAAAAAElFTkSuQmCC")
+            << false;
+}
+
+void tst_Faults::fuzzFindings()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, opens);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("found");
+    QVERIFY(writeFile(path, contents));
+    std::unique_ptr<QImage> picture(loadPicture(path));
+    QCOMPARE(bool(picture), opens);
+    Exiv2::ExifData exifData;
+    readPictureMetadata(path, exifData);
+    QVERIFY(exifData.findKey(Exiv2::ExifKey("Exif.Image.Software")) == exifData.end());
 }
 
 QTEST_MAIN(tst_Faults)
