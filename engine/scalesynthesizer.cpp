@@ -27,6 +27,8 @@ constexpr std::size_t PerturbationStride = 20;
 // How many random candidates ahead their memory is requested.
 constexpr int SourcePrefetchDistance = 24;
 constexpr int CellPrefetchDistance = 12;
+// Scoring looks at the running sum after every ProbeGroup probes.
+constexpr int ProbeGroup = 4;
 // How many targets ahead their surroundings are requested, and how far around them.
 constexpr std::uint64_t TargetPrefetchDistance = 2;
 constexpr int TargetPrefetchRadius = 3;
@@ -586,16 +588,23 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
     ws.picks.resize(randomCandidates);
     for (unsigned& pick : ws.picks)
         pick = g.next() % count;
-    const std::ptrdiff_t firstOffset = ws.probes.empty() ? 0 : ws.probes.front().offset;
+    // Most candidates are decided by the first group of probes: their cells are requested,
+    // which takes a row or two above and below the candidate.
+    std::ptrdiff_t firstOffsets[ProbeGroup] = {};
+    const int firstCount = std::min<int>(ProbeGroup, int(ws.probes.size()));
+    for (int i = 0; i < firstCount; ++i)
+        firstOffsets[i] = ws.probes[i].offset;
     const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
     for (int t = 0; t < randomCandidates && best != 0; ++t) {
         if (t + SourcePrefetchDistance < randomCandidates)
             prefetch(&sources[ws.picks[t + SourcePrefetchDistance]]);
         if (t + CellPrefetchDistance < randomCandidates) {
-            // The first probe of the candidate, kept inside the array near the border.
+            // Kept inside the array near the border.
             const cv::Point& ahead = sources[ws.picks[t + CellPrefetchDistance]];
-            const std::ptrdiff_t index = std::ptrdiff_t(ahead.y) * width + ahead.x + firstOffset;
-            prefetch(cells.get() + std::clamp<std::ptrdiff_t>(index, 0, lastCell));
+            const std::ptrdiff_t centre = std::ptrdiff_t(ahead.y) * width + ahead.x;
+            for (int i = 0; i < firstCount; ++i)
+                prefetch(cells.get()
+                         + std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell));
         }
         const cv::Point c = sources[ws.picks[t]];
         const Verdict verdict = score(ws, c, best);
