@@ -6,10 +6,11 @@
 #   bench/compare-peers.sh [BUILD_DIR]
 #
 # BUILD_DIR (default build/) holds patchfill-cli; it is built there when missing. The cases are
-# photo-like pictures generated here (512 x 512, 2000 x 1500, 4000 x 3000, each with a blob hole
-# of 4% of its area) and, when the shared test data is present, its pictures with their masks,
-# read in place. Every program reads the same picture and the same black-and-white mask and
-# writes a JPEG at quality 95; each time is one whole command, reading and writing included.
+# photo-like pictures generated here (512 x 512, 2000 x 1500, 2560 x 1600, 4000 x 2250,
+# 4000 x 3000, each with a blob hole of 4% of its area) and, when the shared test data is
+# present, its pictures with their masks, read in place. Every program reads the same picture
+# and the same black-and-white mask and writes a JPEG at quality 95; each time is one whole
+# command, reading and writing included.
 #
 # Environment:
 #   TESTDATA    folder of the shared test pictures (default: ../shared/testdata beside the
@@ -19,7 +20,7 @@
 #   KEEP        a folder to copy every result into, to look at them
 #
 # The machine's other load shows in wall times; the CPU seconds (user + system, all threads)
-# are printed beside them. G'MIC uses every core; patchfill-cli fills one picture on one.
+# are printed beside them. G'MIC and patchfill-cli both use every core.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -85,7 +86,7 @@ def blob(w, h, fraction, rng):
     return np.where(mask > 127, 255, 0).astype(np.uint8)
 
 folder = sys.argv[1]
-for w, h in ((512, 512), (2000, 1500), (4000, 3000)):
+for w, h in ((512, 512), (2000, 1500), (2560, 1600), (4000, 2250), (4000, 3000)):
     rng = np.random.default_rng(w * h)
     name = f"{folder}/photo-{w}x{h}"
     cv2.imwrite(name + ".pic.jpg", photo(w, h, rng), [cv2.IMWRITE_JPEG_QUALITY, 95])
@@ -191,7 +192,7 @@ printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
 printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
     "" "" "" "wall s" "wall s" "wall s" "" "" s s s
 
-declare -A verdict
+declare -A verdict goals
 for picture in "$work"/cases/*.pic.*; do
     name=$(basename "$picture")
     name=${name%%.pic.*}
@@ -221,6 +222,18 @@ print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
             verdict[$name]=$(awk -v g="$t_gmic" -v p="$t_pf" \
                 'BEGIN { print (g != "failed" && p != "failed" && g >= 5 * p) ? "yes" : "no" }')
             ;;
+        4000x2250)
+            goals[$name]=$(awk -v g="$t_gmic" -v t="$t_telea" -v p="$t_pf" 'BEGIN {
+                ok = p != "failed"
+                printf "under 2.5 s: %s, at least 25 times faster than G'"'"'MIC: %s, " \
+                    "no slower than Telea: %s", (ok && p < 2.5) ? "yes" : "no",
+                    (ok && g != "failed" && g >= 25 * p) ? "yes" : "no",
+                    (ok && t != "failed" && p <= t) ? "yes" : "no" }')
+            ;;
+        2560x1600)
+            goals[$name]=$(awk -v p="$t_pf" \
+                'BEGIN { printf "under 1.2 s: %s", (p != "failed" && p < 1.2) ? "yes" : "no" }')
+            ;;
     esac
 done
 if [ -n "${KEEP:-}" ]; then
@@ -232,4 +245,7 @@ echo
 echo "gmic/pf and telea/pf: how many times longer the other program took than patchfill-cli."
 for name in $(printf '%s\n' "${!verdict[@]}" | sort); do
     echo "patchfill-cli at least 5 times faster than G'MIC on $name: ${verdict[$name]}"
+done
+for name in $(printf '%s\n' "${!goals[@]}" | sort); do
+    echo "patchfill-cli on $name: ${goals[$name]}"
 done
