@@ -5,17 +5,20 @@
 // side, cut to the picture), and the gray-ramp guidance of a document without guide lines with
 // weight 0.5. Printed per case: the time of each level (coarsest first; the coarsest includes
 // building the pyramids, every other level includes carrying the coarser solution up), the
-// total, the process's peak resident memory so far (getrusage ru_maxrss) and a checksum of the
-// filled picture, which stays the same from run to run with a fixed seed.
+// total (with the processor time of the thread that runs the engine and of all threads), the
+// process's peak resident memory so far (getrusage ru_maxrss) and a checksum of the filled
+// picture, which stays the same from run to run with a fixed seed.
 //
 // Usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | --no-testdata] [--seed N | --clock]
-//                   [--threads N] [--save DIR]
+//                   [--threads N] [--cancel-after S] [--save DIR]
 //   --sizes      generated cases: a width W (W x 3/4 W; 512 x 512) or W x H, e.g. 4000x2250;
 //                default 512,2000,4000; "none" skips them
 //   --testdata   folder searched for images/ + masks/ pairs and X.png + X_mask.png pairs
 //                (white = object); default /work/shared/testdata
 //   --seed N     seed of the fill's random candidates (default 1); --clock seeds from the clock
 //   --threads N  threads of the fill (default 0: one per processor core)
+//   --cancel-after S  raises the cancellation flag S seconds into every fill and prints how long
+//                run() took to return after that, instead of the times
 //   --save DIR   also writes every case's picture with its hole painted red, and the result, as PNG
 
 #include <QCoreApplication>
@@ -61,6 +64,12 @@ double threadSeconds(clockid_t clock)
     timespec now{};
     clock_gettime(clock, &now);
     return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// Processor time of the whole process, every thread.
+double processSeconds()
+{
+    return threadSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 long peakMegabytes()
@@ -183,7 +192,8 @@ void savePicture(const cv::Mat& picture, const QString& path)
     image.save(path);
 }
 
-void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, const QString& saveFolder)
+void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, double cancelAfter,
+             const QString& saveFolder)
 {
     const QString fileStem = QString(c.name).replace('/', '_').replace(' ', '_');
     if (!saveFolder.isEmpty()) {
@@ -204,9 +214,12 @@ void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, const QStr
     std::atomic<bool> done{false};
 
     // The counters are polled as the window's timer does, only more often.
+    const double processStart = processSeconds();
     const Clock::time_point start = Clock::now();
+    Clock::time_point cancelTime, endTime;
     std::thread worker([&] {
         engine.run(progress, cancelled);
+        endTime = Clock::now();
         done.store(true);
     });
     // The worker's own processor time tells the engine's cost apart from a busy machine's.
@@ -216,6 +229,11 @@ void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, const QStr
     int seenIndex = 0;
     double cpu = 0;
     while (!done.load()) {
+        if (cancelAfter >= 0 && !cancelled.load()
+            && std::chrono::duration<double>(Clock::now() - start).count() >= cancelAfter) {
+            cancelTime = Clock::now();
+            cancelled.store(true);
+        }
         const int index = progress.levelIndex.load(std::memory_order_relaxed);
         cpu = threadSeconds(workerClock);
         while (seenIndex < index) {
@@ -229,8 +247,18 @@ void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, const QStr
     // polling interval.
     worker.join();
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
+    const double processCpu = processSeconds() - processStart;
     levelEnds.push_back(total);
     levelCpuEnds.push_back(cpu);
+    if (cancelled.load()) {
+        std::printf("%s: cancelled %.3f s into the fill (level %d of %d); run() returned %.1f ms "
+                    "later\n\n",
+                    qPrintable(c.name), std::chrono::duration<double>(cancelTime - start).count(),
+                    progress.levelIndex.load() + 1, progress.levelCount.load(),
+                    std::chrono::duration<double, std::milli>(endTime - cancelTime).count());
+        std::fflush(stdout);
+        return;
+    }
 
     const std::vector<LevelParameters> plan = FillEngine::levelPlan(c.picture.size());
     std::printf("%s: %d x %d, hole %d px (%.1f%%), %d levels\n", qPrintable(c.name),
@@ -247,8 +275,9 @@ void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, const QStr
         previous = levelEnds[i];
         previousCpu = levelCpuEnds[i];
     }
-    std::printf("  total %.3f s (cpu %.3f s), peak memory so far %ld MB, checksum %016llx\n\n",
-                total, levelCpuEnds.back(), peakMegabytes(),
+    std::printf("  total %.3f s (cpu %.3f s in the engine's thread, %.3f s in all), peak memory so "
+                "far %ld MB, checksum %016llx\n\n",
+                total, levelCpuEnds.back(), processCpu, peakMegabytes(),
                 static_cast<unsigned long long>(checksum(c.picture)));
     std::fflush(stdout);
     if (!saveFolder.isEmpty())
@@ -319,6 +348,7 @@ int main(int argc, char** argv)
     std::optional<std::uint64_t> seed = 1;
     QString saveFolder;
     int threads = 0;
+    double cancelAfter = -1;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -333,6 +363,8 @@ int main(int argc, char** argv)
             seed = args[++i].toULongLong();
         } else if (arg == "--threads" && i + 1 < args.size()) {
             threads = args[++i].toInt();
+        } else if (arg == "--cancel-after" && i + 1 < args.size()) {
+            cancelAfter = args[++i].toDouble();
         } else if (arg == "--clock") {
             seed.reset();
         } else if (arg == "--save" && i + 1 < args.size()) {
@@ -340,7 +372,8 @@ int main(int argc, char** argv)
             QDir().mkpath(saveFolder);
         } else {
             std::fprintf(stderr, "usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | "
-                                 "--no-testdata] [--seed N | --clock] [--threads N] [--save DIR]\n");
+                                 "--no-testdata] [--seed N | --clock] [--threads N] [--cancel-after S] "
+                                 "[--save DIR]\n");
             return 2;
         }
     }
@@ -356,7 +389,7 @@ int main(int argc, char** argv)
         cv::RNG rng(0x5eed + w + (parts.size() > 1 ? h : 0));
         Case c{QString("synthetic %1").arg(text), syntheticPicture(size, rng), cv::Mat()};
         c.hole = blobHole(size, 0.04, rng);
-        runCase(c, seed, threads, saveFolder);
+        runCase(c, seed, threads, cancelAfter, saveFolder);
     }
 
     if (!testData.isEmpty() && QFileInfo(testData).isDir()) {
@@ -371,7 +404,7 @@ int main(int argc, char** argv)
                 continue;
             }
             const Clock::time_point start = Clock::now();
-            runCase(c, seed, threads, saveFolder);
+            runCase(c, seed, threads, cancelAfter, saveFolder);
             total += std::chrono::duration<double>(Clock::now() - start).count();
         }
         std::printf("test data: %zu pairs, %.3f s in all\n", pairs.size(), total);
