@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/fuzzcommon.sh"
 
 if [ $# -lt 2 ] || [[ ! " ${FUZZ_TARGETS[*]} " == *" $1 "* ]] || [[ ! $2 =~ ^[0-9]+$ ]]; then
-    echo "usage: $0 {${FUZZ_TARGETS[*]// /|}} SECONDS [libFuzzer options...]" >&2
+    echo "usage: $0 {$(IFS='|'; echo "${FUZZ_TARGETS[*]}")} SECONDS [libFuzzer options...]" >&2
     exit 2
 fi
 target=$1
