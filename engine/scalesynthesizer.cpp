@@ -52,6 +52,10 @@ constexpr std::size_t MinBatch = 8;
 // How many sources a thread scores between two looks at the other threads' best scores.
 constexpr std::size_t BoundRefreshInterval = 64;
 
+// How long a thread spins before it sleeps, in pause instructions: a few microseconds, since on
+// a busy (or virtual) machine the partner may not run at all meanwhile.
+constexpr int WaitSpins = 256;
+
 // Where the threads of a level wait for each other. A partner is usually about to finish, so a
 // waiter spins briefly; then it sleeps, so that a busy machine's processors go to the threads
 // that have work. ring() wakes the sleepers after a change that they may be waiting for.
@@ -61,7 +65,7 @@ public:
     template <typename Ready>
     void wait(Ready ready)
     {
-        for (int spins = 0; spins < 4000; ++spins) {
+        for (int spins = 0; spins < WaitSpins; ++spins) {
             if (ready())
                 return;
 #if defined(__x86_64__) || defined(__i386__)
