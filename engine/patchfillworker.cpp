@@ -23,6 +23,26 @@ const QString PatchfillWorker::FailureMessage = QStringLiteral(
         "Something gone wrong:(\nIt is recommended to save project and restart the app.\n"
         "If problem will occur again, please contact to support.");
 
+namespace {
+
+// An ARGB32 picture whose memory, written once in full, comes in huge pages where it can. The
+// picture releases it when its last copy goes.
+std::unique_ptr<QImage> newPicture(QSize size)
+{
+    const qsizetype bytesPerLine = 4 * qsizetype(size.width());
+    void* memory = HugePageAllocator::allocateBlock(std::size_t(bytesPerLine) * size.height());
+    auto picture = std::make_unique<QImage>(
+            static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine,
+            QImage::Format_ARGB32, [](void* block) { HugePageAllocator::release(block); }, memory);
+    if (picture->isNull()) {
+        HugePageAllocator::release(memory);
+        throw std::bad_alloc();
+    }
+    return picture;
+}
+
+} // namespace
+
 bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic<bool>& cancelled)
 {
     return engine.run(progress, cancelled);
@@ -54,9 +74,7 @@ QImage* fillDocument(const Document& document, FillProgress& progress,
     const bool ok = engineRun(engine, progress, cancelled);
     if (cancelled.load(std::memory_order_relaxed) || !ok)
         return nullptr;
-    auto result = std::make_unique<QImage>(source.size(), QImage::Format_ARGB32);
-    if (result->isNull())
-        throw std::bad_alloc();
+    auto result = newPicture(source.size());
     matToImage(picture, *result);
     return result.release();
 }
