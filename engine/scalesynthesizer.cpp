@@ -95,6 +95,75 @@ private:
     std::condition_variable condition;
 };
 
+// Threads that help the calling thread with one level, in rounds: the calling thread starts a
+// round, does its own share and waits until every helper has done its share. The first
+// exception of a helper is thrown again in the calling thread at the end of the round.
+class Crew
+{
+public:
+    ~Crew() { stop(); }
+
+    void start(int helpers, std::function<void(int)> work)
+    {
+        for (int share = 1; share <= helpers; ++share) {
+            threads.emplace_back([this, share, work] {
+                for (std::uint64_t seen = 0;;) {
+                    doorbell.wait([&] {
+                        return round.load(std::memory_order_acquire) != seen
+                            || over.load(std::memory_order_acquire);
+                    });
+                    if (over.load(std::memory_order_acquire))
+                        return;
+                    seen = round.load(std::memory_order_acquire);
+                    try {
+                        work(share);
+                    } catch (...) {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        if (!failure)
+                            failure = std::current_exception();
+                    }
+                    finished.fetch_add(1, std::memory_order_acq_rel);
+                    doorbell.ring();
+                }
+            });
+        }
+    }
+
+    // Everything the calling thread wrote before is seen by the helpers' work, and everything
+    // they wrote is seen after it.
+    template <typename Work>
+    void runRound(Work ownWork)
+    {
+        const int helpers = int(threads.size());
+        finished.store(0, std::memory_order_relaxed);
+        round.fetch_add(1, std::memory_order_acq_rel);
+        doorbell.ring();
+        ownWork();
+        doorbell.wait([&] { return finished.load(std::memory_order_acquire) == helpers; });
+        std::lock_guard<std::mutex> lock(mutex);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    void stop()
+    {
+        over.store(true, std::memory_order_release);
+        doorbell.ring();
+        for (std::thread& thread : threads)
+            thread.join();
+        threads.clear();
+    }
+
+private:
+    std::vector<std::thread> threads;
+    std::atomic<std::uint64_t> round{0};
+    std::atomic<int> finished{0};
+    std::atomic<bool> over{false};
+    Doorbell doorbell;
+    std::mutex mutex;
+    std::exception_ptr failure;
+};
+
 bool isUnset(const cv::Vec2i& source)
 {
     return source[0] == -1 && source[1] == -1;
@@ -102,46 +171,6 @@ bool isUnset(const cv::Vec2i& source)
 
 } // namespace
 
-
-// Threads that help the calling thread with one level; they are joined when the crew goes, and
-// the first exception any of them throws is thrown again by finish().
-class ScaleSynthesizer::Crew
-{
-public:
-    ~Crew() { join(); }
-
-    void start(int helpers, const std::function<void(int)>& work)
-    {
-        for (int share = 1; share <= helpers; ++share) {
-            threads.emplace_back([this, share, work] {
-                try {
-                    work(share);
-                } catch (...) {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    if (!failure)
-                        failure = std::current_exception();
-                }
-            });
-        }
-    }
-    void join()
-    {
-        for (std::thread& thread : threads)
-            thread.join();
-        threads.clear();
-    }
-    void finish()
-    {
-        join();
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-
-private:
-    std::vector<std::thread> threads;
-    std::mutex mutex;
-    std::exception_ptr failure;
-};
 
 void ScaleSynthesizer::FreeCells::operator()(Cell* cells) const
 {
@@ -311,9 +340,6 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         cv::Point position;
     };
     std::vector<RunResult> runs(crewSize);
-    std::atomic<std::uint64_t> round{0};
-    std::atomic<int> finished{0};
-    std::atomic<bool> over{false};
     int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
 
     const auto scanRun = [&](int run) {
@@ -348,67 +374,34 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         runs[run].best.store(own, std::memory_order_relaxed);
     };
 
-    Doorbell doorbell;
+    // Stops the helpers also when this thread leaves by an exception.
     Crew crew;
-    if (crewSize > 1) {
-        crew.start(crewSize - 1, [&](int run) {
-            for (std::uint64_t seen = 0;;) {
-                doorbell.wait([&] {
-                    return round.load(std::memory_order_acquire) != seen
-                        || over.load(std::memory_order_acquire);
-                });
-                if (over.load(std::memory_order_acquire))
-                    return;
-                seen = round.load(std::memory_order_acquire);
-                scanRun(run);
-                finished.fetch_add(1, std::memory_order_acq_rel);
-                doorbell.ring();
-            }
-        });
-    }
-    const auto release = [&] {
-        over.store(true, std::memory_order_release);
-        doorbell.ring();
-        crew.finish();
-    };
-
+    crew.start(crewSize - 1, scanRun);
     const std::uint64_t n = targets.size();
-    try {
-        for (std::uint64_t k = 0; k < n; ++k) {
-            if (cancelled.load(std::memory_order_relaxed))
-                break;
-            progress.levelPercent.store(static_cast<int>(100 * k / n), std::memory_order_relaxed);
-            const cv::Point p = targets[k];
-            gatherNeighbours(p, ws);
-            prepare(ws);
-            int best = INT_MAX;
-            cv::Point bestPos(0, 0);
-            continuePatches(ws, p, best, bestPos);
+    for (std::uint64_t k = 0; k < n; ++k) {
+        if (cancelled.load(std::memory_order_relaxed))
+            break;
+        progress.levelPercent.store(static_cast<int>(100 * k / n), std::memory_order_relaxed);
+        const cv::Point p = targets[k];
+        gatherNeighbours(p, ws);
+        prepare(ws);
+        int best = INT_MAX;
+        cv::Point bestPos(0, 0);
+        continuePatches(ws, p, best, bestPos);
 
-            knownBest = best;
-            for (RunResult& result : runs)
-                result.best.store(INT_MAX, std::memory_order_relaxed);
-            finished.store(0, std::memory_order_relaxed);
-            round.fetch_add(1, std::memory_order_acq_rel);
-            doorbell.ring();
-            scanRun(0);
-            doorbell.wait([&] {
-                return finished.load(std::memory_order_acquire) == crewSize - 1;
-            });
-            for (const RunResult& result : runs) {
-                const int score = result.best.load(std::memory_order_relaxed);
-                if (score < best) {
-                    best = score;
-                    bestPos = result.position;
-                }
+        knownBest = best;
+        for (RunResult& result : runs)
+            result.best.store(INT_MAX, std::memory_order_relaxed);
+        crew.runRound([&] { scanRun(0); });
+        for (const RunResult& result : runs) {
+            const int score = result.best.load(std::memory_order_relaxed);
+            if (score < best) {
+                best = score;
+                bestPos = result.position;
             }
-            write(p, bestPos);
         }
-    } catch (...) {
-        release();
-        throw;
+        write(p, bestPos);
     }
-    release();
 }
 
 // The finer levels. Targets follow each other in a shuffled order, so a target rarely needs a
@@ -468,12 +461,8 @@ void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, Fill
         bool blocked = true;
     };
     std::vector<Outcome> outcomes(batchSize);
-    std::size_t batchBegin = 0, batchEnd = 0;   // published to the helpers by `round`
+    std::size_t batchBegin = 0, batchEnd = 0;   // published to the helpers by each round
     std::atomic<std::size_t> nextClaim{0};
-    std::atomic<std::uint64_t> round{0};
-    std::atomic<int> finished{0};
-    std::atomic<bool> over{false};
-    Doorbell doorbell;
 
     const auto workOut = [&](int share) {
         Workspace& ws = workspaces[share];
@@ -490,71 +479,40 @@ void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, Fill
     };
 
     Crew crew;
-    crew.start(crewSize - 1, [&](int share) {
-        for (std::uint64_t seen = 0;;) {
-            doorbell.wait([&] {
-                return round.load(std::memory_order_acquire) != seen
-                    || over.load(std::memory_order_acquire);
-            });
-            if (over.load(std::memory_order_acquire))
-                return;
-            seen = round.load(std::memory_order_acquire);
-            workOut(share);
-            finished.fetch_add(1, std::memory_order_acq_rel);
-            doorbell.ring();
+    crew.start(crewSize - 1, workOut);
+    for (std::size_t begin = 0; begin < n; begin += batchSize) {
+        if (cancelled.load(std::memory_order_relaxed))
+            break;
+        const std::size_t end = std::min(n, begin + batchSize);
+        for (std::size_t k = begin; k < end; ++k) {
+            const cv::Point p = targets[k];
+            cells.get()[std::size_t(p.y) * width + p.x].mark =
+                    std::uint8_t(FirstBatchMark + (k - begin));
+            outcomes[k - begin].blocked = true;
         }
-    });
-    const auto release = [&] {
-        over.store(true, std::memory_order_release);
-        doorbell.ring();
-        crew.finish();
-    };
+        batchBegin = begin;
+        batchEnd = end;
+        nextClaim.store(begin, std::memory_order_relaxed);
+        crew.runRound([&] { workOut(0); });
 
-    try {
-        for (std::size_t begin = 0; begin < n; begin += batchSize) {
-            if (cancelled.load(std::memory_order_relaxed))
+        bool stopped = false;
+        for (std::size_t k = begin; k < end; ++k) {
+            if (cancelled.load(std::memory_order_relaxed)) {
+                stopped = true;
                 break;
-            const std::size_t end = std::min(n, begin + batchSize);
-            for (std::size_t k = begin; k < end; ++k) {
-                const cv::Point p = targets[k];
-                cells.get()[std::size_t(p.y) * width + p.x].mark =
-                        std::uint8_t(FirstBatchMark + (k - begin));
-                outcomes[k - begin].blocked = true;
             }
-            batchBegin = begin;
-            batchEnd = end;
-            nextClaim.store(begin, std::memory_order_relaxed);
-            finished.store(0, std::memory_order_relaxed);
-            round.fetch_add(1, std::memory_order_acq_rel);
-            doorbell.ring();
-            workOut(0);
-            doorbell.wait([&] {
-                return finished.load(std::memory_order_acquire) == crewSize - 1;
-            });
-
-            bool stopped = false;
-            for (std::size_t k = begin; k < end; ++k) {
-                if (cancelled.load(std::memory_order_relaxed)) {
-                    stopped = true;
-                    break;
-                }
-                reportTarget(k);
-                Outcome& outcome = outcomes[k - begin];
-                // Everything before this target is written now, so nothing can block it.
-                if (outcome.blocked) {
-                    own.busyBelow = FirstBatchMark;
-                    findSource(own, targets[k], seedOf(k), outcome.source);
-                }
-                write(targets[k], outcome.source);
+            reportTarget(k);
+            Outcome& outcome = outcomes[k - begin];
+            // Everything before this target is written now, so nothing can block it.
+            if (outcome.blocked) {
+                own.busyBelow = FirstBatchMark;
+                findSource(own, targets[k], seedOf(k), outcome.source);
             }
-            if (stopped)
-                break;
+            write(targets[k], outcome.source);
         }
-    } catch (...) {
-        release();
-        throw;
+        if (stopped)
+            break;
     }
-    release();
 }
 
 void ScaleSynthesizer::synthesizePixel(cv::Point p)

@@ -111,7 +111,6 @@ private:
         int busyBelow = FirstBatchMark;
     };
     enum class Verdict { Worse, Better, Blocked };
-    class Crew;
 
     void prefetchAround(cv::Point p) const;
     bool gatherNeighbours(cv::Point p, Workspace& ws) const;
