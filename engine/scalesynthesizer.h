@@ -39,6 +39,10 @@ struct NeighbourSample {
 // come from two integer lookup tables and a candidate is dropped as soon as its partial score
 // reaches the best one, so only a strictly better candidate replaces the best.
 //
+// The work may be shared among threads; the result is the same as on one. The coarsest level
+// shares each target's sources; finer levels work out batches of targets side by side and write
+// them in visiting order (see refineTargets).
+//
 // Lives for one level of one fill: construct, call synthesizeLevel once, destroy.
 class ScaleSynthesizer
 {
