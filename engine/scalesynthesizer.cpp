@@ -52,6 +52,9 @@ constexpr std::size_t MinBatch = 8;
 // How many sources a thread scores between two looks at the other threads' best scores.
 constexpr std::size_t BoundRefreshInterval = 64;
 
+// Coherence candidates remembered per target, to score none twice in a row.
+constexpr int RecentCandidates = 8;
+
 // How long a thread spins before it sleeps, in pause instructions: a few microseconds, since on
 // a busy (or virtual) machine the partner may not run at all meanwhile.
 constexpr int WaitSpins = 256;
@@ -584,10 +587,20 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
 bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
                                        cv::Point& bestPos) const
 {
+    // Neighbours copied from one patch all point at the same continuation. A candidate scored
+    // once for this target cannot do better a second time (only a strictly lower score wins),
+    // so the last few are remembered and not scored again.
+    cv::Point recent[RecentCandidates];
+    int recentCount = 0;
     const auto attempt = [&](cv::Point c) {
+        for (int i = 0; i < std::min(recentCount, RecentCandidates); ++i) {
+            if (recent[i] == c)
+                return true;
+        }
         const Verdict verdict = score(ws, c, best);
         if (verdict == Verdict::Better)
             bestPos = c;
+        recent[recentCount++ % RecentCandidates] = c;
         return verdict != Verdict::Blocked;
     };
     const cv::Vec2i seed = sourceMap->at<cv::Vec2i>(p.y, p.x);
