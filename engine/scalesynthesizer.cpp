@@ -325,6 +325,49 @@ void ScaleSynthesizer::shuffleTargets(std::vector<cv::Point>& targets)
 }
 
 
+// For every channel (three of colour, then three of guidance) and value, the sum of what the
+// cost tables charge for it against every source.
+std::vector<std::int64_t> ScaleSynthesizer::costsAgainstSources() const
+{
+    std::vector<std::int64_t> counts(6 * 256, 0);
+    for (const cv::Point& c : sources) {
+        const Cell& known = cell(c.x, c.y);
+        for (int ch = 0; ch < 3; ++ch) {
+            ++counts[ch * 256 + known.colour[ch]];
+            ++counts[(3 + ch) * 256 + known.guide[ch]];
+        }
+    }
+    std::vector<std::int64_t> costs(6 * 256, 0);
+    for (int ch = 0; ch < 6; ++ch) {
+        const std::int32_t* table = ch < 3 ? colourCost : guideCost;
+        for (int value = 0; value < 256; ++value) {
+            std::int64_t sum = 0;
+            for (int other = 0; other < 256; ++other)
+                sum += counts[ch * 256 + other] * table[value - other + 256];
+            costs[ch * 256 + value] = sum;
+        }
+    }
+    return costs;
+}
+
+// Puts the probes that cost most against the typical source first, so that most candidates
+// reach the best score, and are dropped, after fewer probes. Costs are never negative, so the
+// order changes neither a candidate's complete score nor whether it is better.
+void ScaleSynthesizer::orderProbes(Workspace& ws, const std::vector<std::int64_t>& costs) const
+{
+    const auto expected = [&](const Probe& probe) {
+        std::int64_t sum = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            sum += costs[ch * 256 + probe.colour[ch] - 256];
+            sum += costs[(3 + ch) * 256 + probe.guide[ch] - 256];
+        }
+        return sum;
+    };
+    std::stable_sort(ws.probes.begin(), ws.probes.end(), [&](const Probe& a, const Probe& b) {
+        return expected(a) > expected(b);
+    });
+}
+
 // The coarsest level: every source is scored for every target. Neighbouring targets follow each
 // other, so the targets go one at a time; the sources of each are shared out among the threads
 // in consecutive runs, and the runs' winners are combined so that the first best one wins.
@@ -343,6 +386,7 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         cv::Point position;
     };
     std::vector<RunResult> runs(crewSize);
+    const std::vector<std::int64_t> expectedCosts = costsAgainstSources();
     int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
 
     const auto scanRun = [&](int run) {
@@ -388,6 +432,7 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         const cv::Point p = targets[k];
         gatherNeighbours(p, ws);
         prepare(ws);
+        orderProbes(ws, expectedCosts);
         int best = INT_MAX;
         cv::Point bestPos(0, 0);
         continuePatches(ws, p, best, bestPos);

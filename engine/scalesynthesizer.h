@@ -127,6 +127,8 @@ private:
     void scanSources(const Workspace& ws, std::size_t begin, std::size_t end, int& best,
                      cv::Point& bestPos) const;
     void write(cv::Point p, cv::Point source);
+    std::vector<std::int64_t> costsAgainstSources() const;
+    void orderProbes(Workspace& ws, const std::vector<std::int64_t>& costs) const;
     void searchEverySource(const std::vector<cv::Point>& targets, FillProgress& progress);
     void refineTargets(const std::vector<cv::Point>& targets, FillProgress& progress);
     bool isHole(std::uint8_t label) const { return label == Target || label == Filled; }
