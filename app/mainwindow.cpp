@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -1269,12 +1270,25 @@ void MainWindow::loadMask()
             tr("Open Mask"), QFileInfo(windowFilePath()).canonicalPath(), MaskFileType);
     if (fileName.isEmpty())
         return;
-    QImage maskFile(fileName);
+    const QSize pictureSize = document->imageLayer->image->size();
+    QImageReader reader(fileName);
+    if (!reader.canRead()) {
+        patchfillError(tr("Cannot read file %1.").arg(fileName));
+        return;
+    }
+    // The size the file declares is checked before decoding, so a small file that claims a huge
+    // picture never costs its full size in memory.
+    const QSize declared = reader.size();
+    if (declared.isValid() && declared != pictureSize) {
+        patchfillError(tr("Mask size not equal image size."));
+        return;
+    }
+    QImage maskFile = reader.read();
     if (maskFile.isNull()) {
         patchfillError(tr("Cannot read file %1.").arg(fileName));
         return;
     }
-    if (maskFile.size() != document->imageLayer->image->size()) {
+    if (maskFile.size() != pictureSize) {
         patchfillError(tr("Mask size not equal image size."));
         return;
     }

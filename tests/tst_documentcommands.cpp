@@ -15,6 +15,7 @@
 #include "lassoaction.h"
 #include "linechangecommand.h"
 #include "mainwindow.h"
+#include "pngfixtures.h"
 #include "qualitydlg.h"
 #include "scribble.h"
 #include "scribblechangecommand.h"
@@ -567,6 +568,15 @@ void tst_DocumentCommands::maskErrors_data()
     QTest::newRow("unreadable") << missing << QString("Cannot read file %1.").arg(missing);
     QTest::newRow("other size") << writePicture("wide-mask.png", wrongSize)
                                 << QString("Mask size not equal image size.");
+    // Declares 20000 x 20000 pixels but holds none: refused by its declared size, before any
+    // decoding (which would fail here, and would cost gigabytes for a real one).
+    const QString huge = dir.filePath("huge-mask.png");
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(blackPng(20000, 20000, 0));
+    }
+    QTest::newRow("declares another size") << huge << QString("Mask size not equal image size.");
     QTest::newRow("transparent") << writePicture("clear-mask.png", transparent)
                                  << QString("Empty mask");
     QTest::newRow("no exact red") << writePicture("nearly-mask.png", nearlyRed)

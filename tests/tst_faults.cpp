@@ -18,6 +18,7 @@
 
 #include "picturefile.h"
 #include "startup.h"
+#include "pngfixtures.h"
 #include "testsettings.h"
 #include "windowtesting.h"
 
@@ -59,40 +60,6 @@ bool writeFile(const QString& path, const QByteArray& contents)
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-quint32 crc32Of(const QByteArray& data)
-{
-    quint32 crc = 0xFFFFFFFF;
-    for (const char c : data) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// A PNG file of grey-scale pixels, one bit each, all black: a few kilobytes even for hundreds of
-// megapixels. With `rows` below `height` the image data ends early.
-QByteArray blackPng(quint32 width, quint32 height, quint32 rows)
-{
-    auto chunk = [](const char* type, const QByteArray& data) {
-        QByteArray out(4, '\0');
-        qToBigEndian<quint32>(quint32(data.size()), out.data());
-        const QByteArray body = QByteArray(type) + data;
-        QByteArray crc(4, '\0');
-        qToBigEndian<quint32>(quint32(crc32Of(body)), crc.data());
-        return out + body + crc;
-    };
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(width, header.data());
-    qToBigEndian<quint32>(height, header.data() + 4);
-    header[8] = 1;  // bit depth; colour type 0 (grey), standard compression, filter, no interlace
-    const QByteArray raw(int(rows * (1 + (width + 7) / 8)), '\0');
-    // qCompress puts the length in front of a zlib stream, which is what IDAT holds.
-    const QByteArray compressed = qCompress(raw, 9).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
-           + chunk("IEND", QByteArray());
 }
 
 // A small file system in a fresh folder, for faults a test cannot cause on the real one. Needs
