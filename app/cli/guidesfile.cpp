@@ -42,7 +42,16 @@ bool readGuidesFile(const QString& fileName, QVector<QLine>& lines, QString& err
         error = fileName + ": cannot read the guides file";
         return false;
     }
-    const QByteArray text = file.read(MaxFileSize + 1);
+    // Read in pieces: asking for the whole limit at once would reserve it for every small file.
+    QByteArray text;
+    char piece[64 * 1024];
+    qint64 got = 0;
+    while (text.size() <= MaxFileSize && (got = file.read(piece, sizeof piece)) > 0)
+        text.append(piece, int(got));
+    if (got < 0) {
+        error = fileName + ": cannot read the guides file";
+        return false;
+    }
     if (text.size() > MaxFileSize) {
         error = fileName + ": the guides file is too large";
         return false;
