@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "document.h"
+#include "hugepageallocator.h"
 #include "imagelayer.h"
 #include "mainview.h"
 #include "rasterconversion.h"
@@ -54,11 +55,17 @@ void MagicWandTool::select(const QPoint& seed)
     auto* scribble = qobject_cast<Scribble*>(view->currentLayer);
     if (!document || !scribble || !document->imageLayer || !document->imageLayer->image)
         return;
+    // Both rasters are as large as the picture and written once from end to end: in huge pages
+    // a click spends far less time on page faults.
     cv::Mat picture;
+    picture.allocator = HugePageAllocator::instance();
     imageToMat(*document->imageLayer->image, picture);
 
     // One element of frame on every side: element (x + 1, y + 1) belongs to pixel (x, y).
-    cv::Mat mask = cv::Mat::zeros(picture.rows + 2, picture.cols + 2, CV_8UC1);
+    cv::Mat mask;
+    mask.allocator = HugePageAllocator::instance();
+    mask.create(picture.rows + 2, picture.cols + 2, CV_8UC1);
+    mask.setTo(0);
     const cv::Scalar diff(tolerance, tolerance, tolerance, 0);
     cv::floodFill(picture, mask, cv::Point(seed.x(), seed.y()), cv::Scalar(0), nullptr, diff, diff,
                   4 | (255 << 8) | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY);
@@ -118,9 +125,15 @@ QImage MagicWandTool::selectionImage(const cv::Mat& mask, const QRect& r, QRgb c
 {
     if (r.width() * r.height() < 1)
         return QImage();
-    QImage image(r.width(), r.height(), QImage::Format_ARGB32);
-    if (image.isNull())
+    // Written once from end to end like the masks above, so it lives in huge pages as well.
+    const int bytesPerLine = r.width() * 4;
+    void* block = HugePageAllocator::allocateBlock(std::size_t(bytesPerLine) * r.height());
+    QImage image(static_cast<uchar*>(block), r.width(), r.height(), bytesPerLine,
+                 QImage::Format_ARGB32, HugePageAllocator::release, block);
+    if (image.isNull()) {
+        HugePageAllocator::release(block);
         return image;
+    }
     for (int i = 0; i < r.height(); ++i) {
         const uchar* in = mask.ptr<uchar>(r.y() + i) + r.x();
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(i));
