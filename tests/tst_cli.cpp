@@ -1,3 +1,4 @@
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +141,8 @@ private slots:
     void donorFileReplacesTheAutomaticArea();
     void guidesChangeTheFill();
     void keepsExifAndReadsUpright();
+    void keepsTheColourProfile_data();
+    void keepsTheColourProfile();
     void fileNamesAreOnlyFileNames();
     void failuresLeaveNoOutput_data();
     void failuresLeaveNoOutput();
@@ -316,6 +319,41 @@ void tst_Cli::keepsExifAndReadsUpright()
     QCOMPARE(exifValue(exif, "Exif.Photo.DateTimeOriginal"), QString("2024:05:01 10:20:30"));
     QCOMPARE(exifValue(exif, "Exif.Image.Orientation"), QString("1"));
     QCOMPARE(exifValue(exif, "Exif.Image.Software"), QString("Patchfill"));
+}
+
+void tst_Cli::keepsTheColourProfile_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("withProfile");
+    for (const char* suffix : {"jpg", "png", "tif"}) {
+        QTest::newRow(qPrintable(QString("%1 with a profile").arg(suffix))) << suffix << true;
+        QTest::newRow(qPrintable(QString("%1 without one").arg(suffix))) << suffix << false;
+    }
+}
+
+// A filled photo keeps the colour profile its file came with, byte for byte, and a photo without
+// one does not gain one.
+void tst_Cli::keepsTheColourProfile()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, withProfile);
+    QImage picture = testPicture(size, object);
+    if (withProfile)
+        picture.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    const QString input = path("profiled-in." + suffix);
+    QVERIFY(picture.save(input));
+    const QByteArray profile = QImage(input).colorSpace().iccProfile();
+    QCOMPARE(profile.isEmpty(), !withProfile);
+    QVERIFY(maskImage(size, object, ProgramMask).save(path("profiled-mask.png")));
+
+    const QString output = path("profiled-out." + suffix);
+    const CliRun run = runCli({"--seed", "3", input, path("profiled-mask.png"), output});
+    QCOMPARE(run.exitCode, 0);
+    const QImage result(output);
+    QVERIFY(!result.isNull());
+    QCOMPARE(result.colorSpace().iccProfile(), profile);
+    if (withProfile)
+        QCOMPARE(result.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
 }
 
 void tst_Cli::fileNamesAreOnlyFileNames()
