@@ -32,10 +32,12 @@ cv::Mat unsetSourceMap(cv::Size size)
     return map;
 }
 
+// Without `withMap` (a cancelled fill, which goes no further) only the picture and the labels
+// are seeded and no source map is made.
 cv::Mat carryUp(const cv::Mat& coarseLabels, const cv::Mat& coarseMap, cv::Mat& finePicture,
-                cv::Mat& fineLabels)
+                cv::Mat& fineLabels, bool withMap)
 {
-    cv::Mat fineMap = unsetSourceMap(fineLabels.size());
+    cv::Mat fineMap = withMap ? unsetSourceMap(fineLabels.size()) : cv::Mat();
     for (int r = 0; r < coarseLabels.rows; ++r) {
         const auto* label = coarseLabels.ptr<std::uint8_t>(r);
         const auto* source = coarseMap.ptr<cv::Vec2i>(r);
@@ -47,7 +49,8 @@ cv::Mat carryUp(const cv::Mat& coarseLabels, const cv::Mat& coarseMap, cv::Mat& 
                 continue;
             const int x = source[c][0];
             const int y = source[c][1];
-            fineMap.at<cv::Vec2i>(2 * r, 2 * c) = cv::Vec2i(2 * x, 2 * y);
+            if (withMap)
+                fineMap.at<cv::Vec2i>(2 * r, 2 * c) = cv::Vec2i(2 * x, 2 * y);
             fineLabel = Filled;
             finePicture.at<cv::Vec3b>(2 * r, 2 * c) = finePicture.at<cv::Vec3b>(2 * y, 2 * x);
         }
@@ -154,7 +157,9 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
                                         progress);
         }
         if (j > 0) {
-            sourceMap = carryUp(labelLevels[j], sourceMap, pictures[j - 1], labelLevels[j - 1]);
+            const bool stopping = cancelled.load(std::memory_order_relaxed);
+            sourceMap = carryUp(labelLevels[j], sourceMap, pictures[j - 1], labelLevels[j - 1],
+                                !stopping);
             pictures[j].release();
             labelLevels[j].release();
             guides[j].release();

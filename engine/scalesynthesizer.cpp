@@ -196,7 +196,11 @@ ScaleSynthesizer::ScaleSynthesizer(int randomCandidates, int neighbourCount,
 bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
                                        FillProgress& progress)
 {
+    // Getting a large level ready takes a while: a cancellation is looked at between the steps.
+    const auto stopped = [this] { return cancelled.load(std::memory_order_relaxed); };
     useLevel(level, map);
+    if (stopped())
+        return true;
     const Cell* begin = cells.get();
     const Cell* end = begin + std::size_t(width) * height;
     sources.clear();
@@ -207,6 +211,8 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
                 sources.emplace_back(x, y);
         }
     }
+    if (stopped())
+        return true;
     const std::vector<cv::Point> targets = visitingOrder();
     if (targets.empty() || sources.empty())
         return false;

@@ -55,7 +55,7 @@ public:
     // Fills the level. sourceMap (CV_32SC2, the level's size) holds the (x, y) source of every
     // filled pixel and (-1, -1) elsewhere; it gives the seeds and is updated. Returns false, and
     // changes nothing, when the level has no target or no source; otherwise true, also when the
-    // cancellation flag stopped it between two targets.
+    // cancellation flag stopped it, between two targets or before the first.
     bool synthesizeLevel(const LevelRasters& level, cv::Mat& sourceMap, FillProgress& progress);
 
     // The steps of synthesizeLevel, usable one by one once useLevel has named the level.
