@@ -218,7 +218,7 @@ void tst_Cli::changesOnlyTheMaskRectangle()
 
     const CliRun run = runCli({"--seed", "1", path("in.png"), path("in-mask.png"),
                                path("out.png")});
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QImage result(path("out.png"));
     QCOMPARE(result.size(), pictureSize);
     QVERIFY(!hasColour(result, rect, ObjectColour));
