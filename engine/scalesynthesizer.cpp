@@ -12,6 +12,11 @@
 #include <thread>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PATCHFILL_WIDE_SCORING 1
+#endif
+
 #include "fillprogress.h"
 #include "fillrandom.h"
 #include "hugepageallocator.h"
@@ -25,7 +30,6 @@ constexpr double ColourSigma = 0.0625;
 constexpr std::size_t PerturbationStride = 20;
 
 // How many random candidates ahead their memory is requested.
-constexpr int SourcePrefetchDistance = 24;
 constexpr int CellPrefetchDistance = 12;
 // Scoring looks at the running sum after every ProbeGroup probes.
 constexpr int ProbeGroup = 4;
@@ -167,6 +171,168 @@ private:
     std::exception_ptr failure;
 };
 
+// The guidance cost worked out without its table, where that gives exactly the table's values:
+// guideCost[d + 256] = (d * d * factor) >> shift.
+struct GuideRule {
+    bool exact = false;
+    int factor = 0;
+    int shift = 0;
+};
+
+GuideRule guideRuleFor(const std::int32_t* guideCost, double weight)
+{
+    for (int shift = 0; shift <= 4; ++shift) {
+        const double factor = weight * (1 << shift);
+        if (factor < 0 || factor > 16384 || factor != std::floor(factor))
+            continue;
+        bool same = true;
+        for (int d = -256; d < 256 && same; ++d)
+            same = guideCost[d + 256] == ((d * d * int(factor)) >> shift);
+        if (same)
+            return {true, int(factor), shift};
+    }
+    return {};
+}
+
+#ifdef PATCHFILL_WIDE_SCORING
+
+bool wideScoringSupported()
+{
+    static const bool supported = __builtin_cpu_supports("avx512f")
+        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return supported;
+}
+
+// For byte k of a cell (colour 0-2, guidance 3-5, label 6): the byte indexes that bring byte k
+// of sixteen consecutive cells (two 64-byte registers) into the low byte of sixteen 32-bit lanes.
+struct LaneBytes {
+    alignas(64) std::uint8_t index[7][64];
+    constexpr LaneBytes() : index()
+    {
+        for (int k = 0; k < 7; ++k) {
+            for (int j = 0; j < 64; j += 4)
+                index[k][j] = std::uint8_t(8 * (j / 4) + k);
+        }
+    }
+};
+constexpr LaneBytes laneBytes;
+
+#define PATCHFILL_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// What the sixteen scorers need besides the probes, in registers.
+struct WideConstants {
+    __m512i pick[7];
+    __m512i target;
+    __m512i unusable;
+    __m512i bias;
+    __m512i factor;
+    __m128i shift;
+    const std::int32_t* colourCost;
+    const std::int32_t* guideCost;
+    bool exactGuide;
+};
+
+// A gather and a shift of every lane. (The masked forms, since the plain ones start from an
+// undefined register, which the compiler takes for an uninitialised variable.)
+PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i gather(
+        const std::int32_t* table, __m512i index)
+{
+    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, index, table, 4);
+}
+
+PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i shiftRight(__m512i value,
+                                                                              __m128i shift)
+{
+    return _mm512_maskz_srl_epi32(0xFFFF, value, shift);
+}
+
+// The cost of one probe for sixteen consecutive cells from `first`.
+PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i wideCost(
+        const WideConstants& k, const SynthesisCell* first, const SynthesisProbe& probe)
+{
+    constexpr __mmask64 lowBytes = 0x1111111111111111ULL;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(first + probe.offset);
+    const __m512i a = _mm512_loadu_si512(bytes);
+    const __m512i b = _mm512_loadu_si512(bytes + 64);
+    __m512i total = _mm512_setzero_si512();
+    for (int ch = 0; ch < 3; ++ch) {
+        const __m512i value = _mm512_maskz_permutex2var_epi8(lowBytes, a, k.pick[ch], b);
+        const __m512i index = _mm512_sub_epi32(_mm512_set1_epi32(probe.colour[ch]), value);
+        total = _mm512_add_epi32(total, gather(k.colourCost, index));
+    }
+    for (int ch = 0; ch < 3; ++ch) {
+        const __m512i value = _mm512_maskz_permutex2var_epi8(lowBytes, a, k.pick[3 + ch], b);
+        const __m512i index = _mm512_sub_epi32(_mm512_set1_epi32(probe.guide[ch]), value);
+        if (k.exactGuide) {
+            const __m512i d = _mm512_sub_epi32(index, k.bias);
+            const __m512i square = _mm512_mullo_epi32(d, d);
+            total = _mm512_add_epi32(total,
+                                     shiftRight(_mm512_mullo_epi32(square, k.factor), k.shift));
+        } else {
+            total = _mm512_add_epi32(total, gather(k.guideCost, index));
+        }
+    }
+    const __m512i label = _mm512_maskz_permutex2var_epi8(lowBytes, a, k.pick[6], b);
+    return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(label, k.target), total, k.unusable);
+}
+
+// Scores the sixteen candidates whose cells follow `first` against the probes, as score() does
+// one: the lanes in `lanes` take part, and a lane drops out once its sum reaches `limit` at the
+// end of a group of ProbeGroup probes. Returns the lanes that never reached it, whose complete
+// sums are in `sums`. Every probe of every lane must lie inside the cell array.
+PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(
+        const SynthesisCell* first, const SynthesisProbe* probes, std::size_t count,
+        const std::int32_t* colourCost, const std::int32_t* guideCost, GuideRule rule,
+        int unusable, int limit, std::uint32_t lanes, std::int32_t* sums)
+{
+    WideConstants k;
+    for (int i = 0; i < 7; ++i)
+        k.pick[i] = _mm512_load_si512(laneBytes.index[i]);
+    k.target = _mm512_set1_epi32(Target);
+    k.unusable = _mm512_set1_epi32(unusable);
+    k.bias = _mm512_set1_epi32(256);
+    k.factor = _mm512_set1_epi32(rule.factor);
+    k.shift = _mm_cvtsi32_si128(rule.shift);
+    k.colourCost = colourCost;
+    k.guideCost = guideCost;
+    k.exactGuide = rule.exact;
+    const __m512i bound = _mm512_set1_epi32(limit);
+
+    static_assert(ProbeGroup == 4, "the groups below are of four probes");
+    __mmask16 alive = __mmask16(lanes);
+    __m512i sum = _mm512_setzero_si512();
+    const SynthesisProbe* probe = probes;
+    const SynthesisProbe* const end = probes + count;
+    for (; end - probe >= 4; probe += 4) {
+        const __m512i group =
+                _mm512_add_epi32(_mm512_add_epi32(wideCost(k, first, probe[0]),
+                                                  wideCost(k, first, probe[1])),
+                                 _mm512_add_epi32(wideCost(k, first, probe[2]),
+                                                  wideCost(k, first, probe[3])));
+        sum = _mm512_add_epi32(sum, group);
+        alive = _mm512_mask_cmplt_epi32_mask(alive, sum, bound);
+        if (!alive)
+            return 0;
+    }
+    for (; probe != end; ++probe) {
+        sum = _mm512_add_epi32(sum, wideCost(k, first, *probe));
+        alive = _mm512_mask_cmplt_epi32_mask(alive, sum, bound);
+        if (!alive)
+            return 0;
+    }
+    _mm512_storeu_si512(sums, sum);
+    return alive;
+}
+
+#else
+
+bool wideScoringSupported()
+{
+    return false;
+}
+
+#endif
+
 bool isUnset(const cv::Vec2i& source)
 {
     return source[0] == -1 && source[1] == -1;
@@ -201,20 +367,11 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
     useLevel(level, map);
     if (stopped())
         return true;
-    const Cell* begin = cells.get();
-    const Cell* end = begin + std::size_t(width) * height;
-    sources.clear();
-    sources.reserve(std::count_if(begin, end, [](const Cell& c) { return c.label == Source; }));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (cell(x, y).label == Source)
-                sources.emplace_back(x, y);
-        }
-    }
+    findSources();
     if (stopped())
         return true;
     const std::vector<cv::Point> targets = visitingOrder();
-    if (targets.empty() || sources.empty())
+    if (targets.empty() || sourceCount == 0)
         return false;
 
     buildCostTables(ColourSigma, guideWeight);
@@ -223,6 +380,64 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
     else
         refineTargets(targets, progress);
     return true;
+}
+
+void ScaleSynthesizer::findSources()
+{
+    sourceRuns.clear();
+    std::uint32_t count = 0;
+    for (int y = 0; y < height; ++y) {
+        const Cell* row = cells.get() + std::size_t(y) * width;
+        for (int x = 0; x < width;) {
+            if (row[x].label != Source) {
+                ++x;
+                continue;
+            }
+            sourceRuns.push_back({x, y, count});
+            for (; x < width && row[x].label == Source; ++x)
+                ++count;
+        }
+    }
+    sourceCount = count;
+    // About one run per bucket, so that finding a source takes a step or two.
+    bucketShift = 0;
+    while (bucketShift < 31 && (std::size_t(1) << (bucketShift + 1)) * sourceRuns.size() <= count)
+        ++bucketShift;
+    runOfBucket.assign((count >> bucketShift) + 1, 0);
+    std::size_t run = 0;
+    for (std::size_t b = 0; b < runOfBucket.size(); ++b) {
+        const std::size_t k = b << bucketShift;
+        while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= k)
+            ++run;
+        runOfBucket[b] = std::uint32_t(run);
+    }
+}
+
+cv::Point ScaleSynthesizer::sourceAt(std::size_t k) const
+{
+    std::size_t run = runOfBucket[k >> bucketShift];
+    while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= k)
+        ++run;
+    const SourceRun& r = sourceRuns[run];
+    return cv::Point(r.x + int(k - r.before), r.y);
+}
+
+template <typename Visit>
+void ScaleSynthesizer::forEachSource(std::size_t begin, std::size_t end, Visit visit) const
+{
+    if (begin >= end)
+        return;
+    std::size_t run = runOfBucket[begin >> bucketShift];
+    while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= begin)
+        ++run;
+    for (std::size_t k = begin; k < end; ++run) {
+        const SourceRun& r = sourceRuns[run];
+        const std::size_t runEnd =
+                std::min(end, run + 1 < sourceRuns.size() ? std::size_t(sourceRuns[run + 1].before)
+                                                          : sourceCount);
+        for (; k < runEnd; ++k)
+            visit(cv::Point(r.x + int(k - r.before), r.y));
+    }
 }
 
 // Takes a working copy of the level in cells; synthesizePixel writes every pixel it fills both
@@ -336,13 +551,13 @@ void ScaleSynthesizer::shuffleTargets(std::vector<cv::Point>& targets)
 std::vector<std::int64_t> ScaleSynthesizer::costsAgainstSources() const
 {
     std::vector<std::int64_t> counts(6 * 256, 0);
-    for (const cv::Point& c : sources) {
+    forEachSource(0, sourceCount, [&](cv::Point c) {
         const Cell& known = cell(c.x, c.y);
         for (int ch = 0; ch < 3; ++ch) {
             ++counts[ch * 256 + known.colour[ch]];
             ++counts[(3 + ch) * 256 + known.guide[ch]];
         }
-    }
+    });
     std::vector<std::int64_t> costs(6 * 256, 0);
     for (int ch = 0; ch < 6; ++ch) {
         const std::int32_t* table = ch < 3 ? colourCost : guideCost;
@@ -380,7 +595,7 @@ void ScaleSynthesizer::orderProbes(Workspace& ws, const std::vector<std::int64_t
 void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
                                          FillProgress& progress)
 {
-    const int crewSize = sources.size() >= ThreadedSources ? threads : 1;
+    const int crewSize = sourceCount >= ThreadedSources ? threads : 1;
     Workspace& ws = workspaces[0];
     ws.neighbourhood.reserve(neighbourCount);
     ws.probes.reserve(neighbourCount);
@@ -393,11 +608,12 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
     };
     std::vector<RunResult> runs(crewSize);
     const std::vector<std::int64_t> expectedCosts = costsAgainstSources();
+    const bool wide = wideScoring && wideScoringSupported();
     int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
 
     const auto scanRun = [&](int run) {
-        const std::size_t first = sources.size() * run / crewSize;
-        const std::size_t last = sources.size() * (run + 1) / crewSize;
+        const std::size_t first = sourceCount * run / crewSize;
+        const std::size_t last = sourceCount * (run + 1) / crewSize;
         // A candidate of this run wins only with a score below the best of the runs before it,
         // and not above the best of the runs after it.
         const auto bound = [&] {
@@ -412,16 +628,24 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         };
         int own = INT_MAX;
         cv::Point ownPosition(0, 0);
-        for (std::size_t i = first; i < last;) {
-            int limit = std::min(own, bound());
-            const std::size_t stop = std::min(last, i + BoundRefreshInterval);
-            for (; i < stop; ++i) {
-                if (score(ws, sources[i], limit) == Verdict::Better) {
-                    own = limit;
-                    ownPosition = sources[i];
-                    runs[run].best.store(own, std::memory_order_relaxed);
-                }
-            }
+        const auto better = [&](cv::Point c, int score) {
+            own = score;
+            ownPosition = c;
+            runs[run].best.store(own, std::memory_order_relaxed);
+        };
+        if (wide) {
+            int limit = INT_MAX;
+            scanSourcesWide(ws, first, last, limit, [&] { return std::min(own, bound()); },
+                            better);
+        } else {
+            int limit = INT_MAX;
+            std::size_t scored = 0;
+            forEachSource(first, last, [&](cv::Point c) {
+                if (scored++ % BoundRefreshInterval == 0)
+                    limit = std::min(own, bound());
+                if (score(ws, c, limit) == Verdict::Better)
+                    better(c, limit);
+            });
         }
         runs[run].position = ownPosition;
         runs[run].best.store(own, std::memory_order_relaxed);
@@ -594,16 +818,20 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
         return false;
 
     if (randomCandidates == 0) {
-        scanSources(ws, 0, sources.size(), best, bestPos);
+        scanSources(ws, 0, sourceCount, best, bestPos);
         return true;
     }
     // The draws are made up front (the generator is this target's own), so that the memory of
     // the candidates a few steps ahead can be requested while the current one is scored.
     cv::RNG g(candidateSeed);
-    const auto count = static_cast<unsigned>(sources.size());
+    const auto count = static_cast<std::uint32_t>(sourceCount);
+    // g.next() % count, without a division.
+    const std::uint64_t reciprocal = ~std::uint64_t(0) / count + 1;
     ws.picks.resize(randomCandidates);
-    for (unsigned& pick : ws.picks)
-        pick = g.next() % count;
+    for (cv::Point& pick : ws.picks) {
+        const std::uint64_t fraction = reciprocal * std::uint32_t(g.next());
+        pick = sourceAt(std::size_t((static_cast<unsigned __int128>(fraction) * count) >> 64));
+    }
     // Most candidates are decided by the first group of probes: their cells are requested,
     // which takes a row or two above and below the candidate.
     std::ptrdiff_t firstOffsets[ProbeGroup] = {};
@@ -612,17 +840,15 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
         firstOffsets[i] = ws.probes[i].offset;
     const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
     for (int t = 0; t < randomCandidates && best != 0; ++t) {
-        if (t + SourcePrefetchDistance < randomCandidates)
-            prefetch(&sources[ws.picks[t + SourcePrefetchDistance]]);
         if (t + CellPrefetchDistance < randomCandidates) {
             // Kept inside the array near the border.
-            const cv::Point& ahead = sources[ws.picks[t + CellPrefetchDistance]];
+            const cv::Point& ahead = ws.picks[t + CellPrefetchDistance];
             const std::ptrdiff_t centre = std::ptrdiff_t(ahead.y) * width + ahead.x;
             for (int i = 0; i < firstCount; ++i)
                 prefetch(cells.get()
                          + std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell));
         }
-        const cv::Point c = sources[ws.picks[t]];
+        const cv::Point c = ws.picks[t];
         const Verdict verdict = score(ws, c, best);
         if (verdict == Verdict::Blocked)
             return false;
@@ -675,10 +901,79 @@ bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
 void ScaleSynthesizer::scanSources(const Workspace& ws, std::size_t begin, std::size_t end,
                                    int& best, cv::Point& bestPos) const
 {
-    for (std::size_t i = begin; i < end; ++i) {
-        if (score(ws, sources[i], best) == Verdict::Better)
-            bestPos = sources[i];
+    forEachSource(begin, end, [&](cv::Point c) {
+        if (score(ws, c, best) == Verdict::Better)
+            bestPos = c;
+    });
+}
+
+// The sources from begin to end, as scanSources scores them, sixteen neighbouring pixels at a
+// time wherever every probe of all sixteen lies inside the level. Sources follow each other
+// row by row, so the pixels between the first and the last one that are labelled Source are
+// exactly these sources, in the same order. `bound()` gives the current limit (it can only
+// fall) and is asked again every few blocks; `better(c, score)` hears of every candidate that
+// beat the limit, in order, and the limit becomes its score.
+template <typename Bound, typename Better>
+void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, std::size_t end,
+                                       int& limit, Bound bound, Better better) const
+{
+    if (begin >= end)
+        return;
+#ifdef PATCHFILL_WIDE_SCORING
+    constexpr int Lanes = 16;
+    constexpr int BlocksPerBound = int(BoundRefreshInterval / Lanes);
+    const cv::Rect& box = ws.probeBox;
+    const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
+    const GuideRule rule = guideRuleFor(guideCost, guideWeight);
+    const cv::Point from = sourceAt(begin);
+    const cv::Point to = sourceAt(end - 1);
+    int blocks = 0;
+    limit = bound();
+    for (int y = from.y; y <= to.y; ++y) {
+        const int xBegin = y == from.y ? from.x : 0;
+        const int xEnd = y == to.y ? to.x + 1 : width;
+        const bool rowsInside = y + box.y >= 0 && y + box.y + box.height < height;
+        const Cell* row = cells.get() + std::size_t(y) * width;
+        for (int x = xBegin; x < xEnd; x += Lanes) {
+            if (++blocks == BlocksPerBound) {
+                blocks = 0;
+                limit = bound();
+            }
+            const int count = std::min(Lanes, xEnd - x);
+            std::uint32_t lanes = 0;
+            for (int j = 0; j < count; ++j) {
+                if (row[x + j].label == Source)
+                    lanes |= 1u << j;
+            }
+            if (!lanes)
+                continue;
+            if (rowsInside && x + box.x >= 0 && x + Lanes - 1 + box.x + box.width < width) {
+                alignas(64) std::int32_t sums[Lanes];
+                std::uint32_t winners =
+                        scoreSixteen(row + x, ws.probes.data(), ws.probes.size(), colourCost,
+                                     guideCost, rule, unusable, limit, lanes, sums);
+                for (; winners; winners &= winners - 1) {
+                    const int j = __builtin_ctz(winners);
+                    if (sums[j] < limit) {
+                        limit = sums[j];
+                        better(cv::Point(x + j, y), limit);
+                    }
+                }
+            } else {
+                for (; lanes; lanes &= lanes - 1) {
+                    const cv::Point c(x + __builtin_ctz(lanes), y);
+                    if (score(ws, c, limit) == Verdict::Better)
+                        better(c, limit);
+                }
+            }
+        }
     }
+#else
+    (void)ws;
+    (void)limit;
+    (void)bound;
+    (void)better;
+#endif
 }
 
 // Target p takes the colour of source; both copies of the level learn it.

@@ -30,6 +30,27 @@ struct NeighbourSample {
     std::uint8_t guide[3];    // blue, green, red of the guidance raster there
 };
 
+// Picture, guidance and label of one pixel side by side, so that scoring a candidate touches one
+// cache line per row instead of three. (The synthesizer's working copy of a level.)
+struct SynthesisCell {
+    std::uint8_t colour[3];
+    std::uint8_t guide[3];
+    std::uint8_t label;
+    // 0 for a known pixel, 1 for a Target pixel, and 2 + i for the i-th target of the batch
+    // that the threads are working out (see ScaleSynthesizer::refineTargets).
+    std::uint8_t mark;
+};
+
+// A neighbour sample ready for scoring: its offset in the cell array and its colours, biased by
+// 256 so that they index the cost tables directly.
+struct SynthesisProbe {
+    int offset;
+    int colour[3];
+    int guide[3];
+    int dx;
+    int dy;
+};
+
 // Fills the Target and Filled pixels of one pyramid level, one pixel at a time, each with the
 // colour of the Source pixel whose surroundings best match its known surroundings.
 //
@@ -78,38 +99,24 @@ public:
     const int randomCandidates;
     const int neighbourCount;
     const int threads;
+    // Whether the search of every source may score sixteen neighbouring candidates at once with
+    // the processor's 512-bit instructions, where it has them. The result is the same either way.
+    bool wideScoring = true;
 
 private:
     static constexpr int FirstBatchMark = 2;
     // At most as many targets as marks are left in a byte.
     static constexpr std::size_t MaxBatch = 256 - FirstBatchMark;
 
-    // Picture, guidance and label of one pixel side by side, so that scoring a candidate touches
-    // one cache line per row instead of three.
-    struct Cell {
-        std::uint8_t colour[3];
-        std::uint8_t guide[3];
-        std::uint8_t label;
-        // 0 for a known pixel, 1 for a Target pixel, and FirstBatchMark + i for the i-th target
-        // of the batch that the threads are working out (see refineTargets).
-        std::uint8_t mark;
-    };
-    // A neighbour sample ready for scoring: its offset in the cell array and its colours, biased
-    // by 256 so that they index the cost tables directly.
-    struct Probe {
-        int offset;
-        int colour[3];
-        int guide[3];
-        int dx;
-        int dy;
-    };
+    using Cell = SynthesisCell;
+    using Probe = SynthesisProbe;
 
     // What one thread needs for the target it works on; each on cache lines of its own.
     struct alignas(64) Workspace {
         std::vector<NeighbourSample> neighbourhood;
         std::vector<Probe> probes;
         cv::Rect probeBox;   // smallest rectangle of offsets holding every probe, and (0, 0)
-        std::vector<unsigned> picks;
+        std::vector<cv::Point> picks;
         // Cells marked below this belong to targets that come before the one in hand and are
         // not written yet: the work on it is void once it needs one of them.
         int busyBelow = FirstBatchMark;
@@ -126,6 +133,9 @@ private:
                     cv::Point& bestPos) const;
     void scanSources(const Workspace& ws, std::size_t begin, std::size_t end, int& best,
                      cv::Point& bestPos) const;
+    template <typename Bound, typename Better>
+    void scanSourcesWide(const Workspace& ws, std::size_t begin, std::size_t end, int& limit,
+                         Bound bound, Better better) const;
     void write(cv::Point p, cv::Point source);
     std::vector<std::int64_t> costsAgainstSources() const;
     void orderProbes(Workspace& ws, const std::vector<std::int64_t>& costs) const;
@@ -139,7 +149,22 @@ private:
     const double guideWeight;
     FillRandom& random;
 
-    std::vector<cv::Point> sources;
+    // The level's Source pixels in row-major order, kept as runs of neighbouring pixels on a row
+    // (a list of every one would be as large as the level): sourceAt finds the k-th one.
+    struct SourceRun {
+        int x;                  // first column
+        int y;                  // row
+        std::uint32_t before;   // sources before this run
+    };
+    std::vector<SourceRun> sourceRuns;
+    std::vector<std::uint32_t> runOfBucket;   // the run holding source b << bucketShift
+    int bucketShift = 0;
+    std::size_t sourceCount = 0;
+    void findSources();
+    cv::Point sourceAt(std::size_t k) const;
+    // Calls visit(c) for the sources from begin to end, in order.
+    template <typename Visit>
+    void forEachSource(std::size_t begin, std::size_t end, Visit visit) const;
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
     struct FreeCells { void operator()(Cell* cells) const; };
     std::unique_ptr<Cell[], FreeCells> cells;

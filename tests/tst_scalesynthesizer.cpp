@@ -569,23 +569,32 @@ void tst_ScaleSynthesizer::matchesReference_data()
     QTest::addColumn<bool>("seeded");   // half the hole Filled with seeds, as the driver leaves it
     QTest::addColumn<int>("threads");
     QTest::addColumn<bool>("ringDonor");
+    QTest::addColumn<bool>("wide");   // sixteen candidates scored at once where the processor can
 
-    QTest::newRow("coarsest") << 0 << 100 << 0.5 << QSize(40, 30) << QRect(14, 9, 9, 8) << false << 1 << false;
-    QTest::newRow("coarsest, hole on the border, lines") << 0 << 100 << 5.0 << QSize(36, 28) << QRect(0, 18, 10, 10) << false << 1 << false;
-    QTest::newRow("middle level") << 200 << 30 << 0.5 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 1 << false;
-    QTest::newRow("middle level, hole in the corner") << 200 << 30 << 5.0 << QSize(50, 40) << QRect(38, 0, 12, 12) << true << 1 << false;
-    QTest::newRow("finest level") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(40, 30, 36, 30) << true << 1 << false;
-    QTest::newRow("finest level, no seeds") << 1 << 16 << 0.5 << QSize(60, 50) << QRect(25, 20, 10, 12) << false << 1 << false;
+    QTest::newRow("coarsest") << 0 << 100 << 0.5 << QSize(40, 30) << QRect(14, 9, 9, 8) << false << 1 << false << true;
+    QTest::newRow("coarsest, hole on the border, lines") << 0 << 100 << 5.0 << QSize(36, 28) << QRect(0, 18, 10, 10) << false << 1 << false << true;
+    QTest::newRow("middle level") << 200 << 30 << 0.5 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 1 << false << true;
+    QTest::newRow("middle level, hole in the corner") << 200 << 30 << 5.0 << QSize(50, 40) << QRect(38, 0, 12, 12) << true << 1 << false << true;
+    QTest::newRow("finest level") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(40, 30, 36, 30) << true << 1 << false << true;
+    QTest::newRow("finest level, no seeds") << 1 << 16 << 0.5 << QSize(60, 50) << QRect(25, 20, 10, 12) << false << 1 << false << true;
     // Enough sources or targets for the work to be shared out. Small holes crowd the targets
     // of a batch together, so that many of them need a pixel of an earlier one.
-    QTest::newRow("coarsest, 2 threads") << 0 << 100 << 0.5 << QSize(96, 72) << QRect(40, 30, 14, 12) << false << 2 << false;
-    QTest::newRow("coarsest, 3 threads, hole on the border") << 0 << 100 << 5.0 << QSize(90, 70) << QRect(70, 50, 20, 20) << false << 3 << false;
-    QTest::newRow("middle level, 2 threads") << 200 << 30 << 0.5 << QSize(100, 80) << QRect(30, 25, 40, 30) << true << 2 << false;
-    QTest::newRow("middle level, 2 threads, crowded") << 200 << 30 << 5.0 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 2 << false;
-    QTest::newRow("finest level, 2 threads, corner") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(84, 60, 36, 30) << true << 2 << false;
-    QTest::newRow("middle level, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true;
-    QTest::newRow("finest level, 2 threads, ring donor") << 1 << 16 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true;
-    QTest::newRow("finest level, 3 threads, no seeds") << 1 << 16 << 0.5 << QSize(90, 70) << QRect(20, 20, 40, 30) << false << 3 << false;
+    QTest::newRow("coarsest, 2 threads") << 0 << 100 << 0.5 << QSize(96, 72) << QRect(40, 30, 14, 12) << false << 2 << false << true;
+    QTest::newRow("coarsest, 3 threads, hole on the border") << 0 << 100 << 5.0 << QSize(90, 70) << QRect(70, 50, 20, 20) << false << 3 << false << true;
+    QTest::newRow("middle level, 2 threads") << 200 << 30 << 0.5 << QSize(100, 80) << QRect(30, 25, 40, 30) << true << 2 << false << true;
+    QTest::newRow("middle level, 2 threads, crowded") << 200 << 30 << 5.0 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 2 << false << true;
+    QTest::newRow("finest level, 2 threads, corner") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(84, 60, 36, 30) << true << 2 << false << true;
+    QTest::newRow("middle level, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true;
+    QTest::newRow("finest level, 2 threads, ring donor") << 1 << 16 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true;
+    QTest::newRow("finest level, 3 threads, no seeds") << 1 << 16 << 0.5 << QSize(90, 70) << QRect(20, 20, 40, 30) << false << 3 << false << true;
+    // Wide levels, where most candidates are scored sixteen at a time and the rest (near the
+    // border) one at a time; a guidance weight whose costs only the table gives; the same
+    // levels with every candidate scored on its own.
+    QTest::newRow("coarsest, wide level") << 0 << 100 << 0.5 << QSize(160, 100) << QRect(60, 40, 24, 18) << false << 1 << false << true;
+    QTest::newRow("coarsest, wide level, hole on the left border, odd weight") << 0 << 100 << 1.3 << QSize(150, 90) << QRect(0, 30, 20, 24) << false << 2 << false << true;
+    QTest::newRow("coarsest, wide level, ring donor, lines") << 0 << 100 << 5.0 << QSize(140, 90) << QRect(50, 30, 30, 26) << false << 2 << true << true;
+    QTest::newRow("coarsest, one at a time") << 0 << 100 << 0.5 << QSize(160, 100) << QRect(60, 40, 24, 18) << false << 2 << false << false;
+    QTest::newRow("coarsest, one at a time, ring donor") << 0 << 100 << 5.0 << QSize(140, 90) << QRect(50, 30, 30, 26) << false << 1 << true << false;
 }
 
 // The tuned synthesizer must give exactly the result of the plain one, on any number of
@@ -600,6 +609,7 @@ void tst_ScaleSynthesizer::matchesReference()
     QFETCH(bool, seeded);
     QFETCH(int, threads);
     QFETCH(bool, ringDonor);
+    QFETCH(bool, wide);
 
     cv::RNG rng(size.width() * 31 + size.height());
     Level level(size.width(), size.height());
@@ -641,6 +651,7 @@ void tst_ScaleSynthesizer::matchesReference()
     random.shuffleOutput();
     referenceRandom.shuffleOutput();
     ScaleSynthesizer tuned(randomCandidates, neighbourCount, cancelled, weight, random, threads);
+    tuned.wideScoring = wide;
     ReferenceSynthesizer plain(randomCandidates, neighbourCount, cancelled, weight, referenceRandom);
     QVERIFY(tuned.synthesizeLevel(level.rasters(), level.sourceMap, progress));
     QVERIFY(plain.synthesizeLevel(reference.rasters(), reference.sourceMap, progress));
