@@ -171,156 +171,196 @@ private:
     std::exception_ptr failure;
 };
 
-// The guidance cost worked out without its table, where that gives exactly the table's values:
-// guideCost[d + 256] = (d * d * factor) >> shift.
-struct GuideRule {
-    bool exact = false;
-    int factor = 0;
-    int shift = 0;
-};
+// The cost tables as the sixteen-candidate scorer reads them. Both tables are symmetric (the
+// cost of d is the cost of -d), so a cost is looked up by |d| = 0 ... 255, one byte of it at a
+// time: plane p holds byte p of every cost. Not usable when a table is not symmetric or needs
+// more planes than there are.
+struct WideTables {
+    static constexpr int MaxPlanes = 3;
+    alignas(64) std::uint8_t colour[MaxPlanes][256] = {};
+    alignas(64) std::uint8_t guide[MaxPlanes][256] = {};
+    int colourPlanes = 0;
+    int guidePlanes = 0;
+    int unusable = 0;
 
-GuideRule guideRuleFor(const std::int32_t* guideCost, double weight)
-{
-    for (int shift = 0; shift <= 4; ++shift) {
-        const double factor = weight * (1 << shift);
-        if (factor < 0 || factor > 16384 || factor != std::floor(factor))
-            continue;
-        bool same = true;
-        for (int d = -256; d < 256 && same; ++d)
-            same = guideCost[d + 256] == ((d * d * int(factor)) >> shift);
-        if (same)
-            return {true, int(factor), shift};
+    WideTables(const std::int32_t* colourCost, const std::int32_t* guideCost)
+        : colourPlanes(split(colourCost, colour))
+        , guidePlanes(split(guideCost, guide))
+        , unusable(3 * colourCost[0] + 3 * guideCost[0])
+    {
     }
-    return {};
-}
+
+    bool usable() const { return colourPlanes > 0 && guidePlanes > 0; }
+
+private:
+    // The planes a table takes, or 0 when it cannot be split.
+    static int split(const std::int32_t* table, std::uint8_t (&planes)[MaxPlanes][256])
+    {
+        std::int32_t largest = 0;
+        for (int d = 0; d < 256; ++d) {
+            const std::int32_t cost = table[256 + d];
+            if (cost < 0 || (d > 0 && table[256 - d] != cost))
+                return 0;
+            largest = std::max(largest, cost);
+        }
+        int count = 1;
+        while (count < MaxPlanes && (largest >> (8 * count)) != 0)
+            ++count;
+        if ((std::int64_t(largest) >> (8 * count)) != 0)
+            return 0;
+        for (int d = 0; d < 256; ++d) {
+            for (int p = 0; p < count; ++p)
+                planes[p][d] = std::uint8_t(table[256 + d] >> (8 * p));
+        }
+        return count;
+    }
+};
 
 #ifdef PATCHFILL_WIDE_SCORING
 
 bool wideScoringSupported()
 {
     static const bool supported = __builtin_cpu_supports("avx512f")
-        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")
+        && __builtin_cpu_supports("avx512vnni");
     return supported;
 }
 
-// For byte k of a cell (colour 0-2, guidance 3-5, label 6): the byte indexes that bring byte k
-// of sixteen consecutive cells (two 64-byte registers) into the low byte of sixteen 32-bit lanes.
+// Byte indexes into sixteen consecutive cells (two 64-byte registers) that give every 32-bit
+// lane the colour and the label of its cell, or its guidance colour.
 struct LaneBytes {
-    alignas(64) std::uint8_t index[7][64];
-    constexpr LaneBytes() : index()
+    alignas(64) std::uint8_t colour[64];
+    alignas(64) std::uint8_t guide[64];
+    constexpr LaneBytes() : colour(), guide()
     {
-        for (int k = 0; k < 7; ++k) {
-            for (int j = 0; j < 64; j += 4)
-                index[k][j] = std::uint8_t(8 * (j / 4) + k);
+        for (int lane = 0; lane < 16; ++lane) {
+            for (int k = 0; k < 3; ++k) {
+                colour[4 * lane + k] = std::uint8_t(8 * lane + k);
+                guide[4 * lane + k] = std::uint8_t(8 * lane + 3 + k);
+            }
+            colour[4 * lane + 3] = std::uint8_t(8 * lane + 6);   // the label
         }
     }
 };
 constexpr LaneBytes laneBytes;
 
-#define PATCHFILL_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define PATCHFILL_WIDE_TARGET \
+    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
 
-// What the sixteen scorers need besides the probes, in registers.
-struct WideConstants {
-    __m512i pick[7];
-    __m512i target;
-    __m512i unusable;
-    __m512i bias;
-    __m512i factor;
-    __m128i shift;
-    const std::int32_t* colourCost;
-    const std::int32_t* guideCost;
-    bool exactGuide;
+// One byte plane of a cost table, looked up for 64 byte indexes at once.
+struct WidePlane {
+    __m512i part[4];
 };
 
-// A gather and a shift of every lane. (The masked forms, since the plain ones start from an
-// undefined register, which the compiler takes for an uninitialised variable.)
-PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i gather(
-        const std::int32_t* table, __m512i index)
+PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) WidePlane loadPlane(
+        const std::uint8_t* plane)
 {
-    return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, index, table, 4);
+    WidePlane p;
+    for (int i = 0; i < 4; ++i)
+        p.part[i] = _mm512_load_si512(plane + 64 * i);
+    return p;
 }
 
-PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i shiftRight(__m512i value,
-                                                                              __m128i shift)
+PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i lookUp(
+        const WidePlane& plane, __m512i index, __mmask64 upperHalf)
 {
-    return _mm512_maskz_srl_epi32(0xFFFF, value, shift);
-}
-
-// The cost of one probe for sixteen consecutive cells from `first`.
-PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i wideCost(
-        const WideConstants& k, const SynthesisCell* first, const SynthesisProbe& probe)
-{
-    constexpr __mmask64 lowBytes = 0x1111111111111111ULL;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(first + probe.offset);
-    const __m512i a = _mm512_loadu_si512(bytes);
-    const __m512i b = _mm512_loadu_si512(bytes + 64);
-    __m512i total = _mm512_setzero_si512();
-    for (int ch = 0; ch < 3; ++ch) {
-        const __m512i value = _mm512_maskz_permutex2var_epi8(lowBytes, a, k.pick[ch], b);
-        const __m512i index = _mm512_sub_epi32(_mm512_set1_epi32(probe.colour[ch]), value);
-        total = _mm512_add_epi32(total, gather(k.colourCost, index));
-    }
-    for (int ch = 0; ch < 3; ++ch) {
-        const __m512i value = _mm512_maskz_permutex2var_epi8(lowBytes, a, k.pick[3 + ch], b);
-        const __m512i index = _mm512_sub_epi32(_mm512_set1_epi32(probe.guide[ch]), value);
-        if (k.exactGuide) {
-            const __m512i d = _mm512_sub_epi32(index, k.bias);
-            const __m512i square = _mm512_mullo_epi32(d, d);
-            total = _mm512_add_epi32(total,
-                                     shiftRight(_mm512_mullo_epi32(square, k.factor), k.shift));
-        } else {
-            total = _mm512_add_epi32(total, gather(k.guideCost, index));
-        }
-    }
-    const __m512i label = _mm512_maskz_permutex2var_epi8(lowBytes, a, k.pick[6], b);
-    return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(label, k.target), total, k.unusable);
+    const __m512i lower = _mm512_permutex2var_epi8(plane.part[0], index, plane.part[1]);
+    const __m512i upper = _mm512_permutex2var_epi8(plane.part[2], index, plane.part[3]);
+    return _mm512_mask_blend_epi8(upperHalf, lower, upper);
 }
 
 // Scores the sixteen candidates whose cells follow `first` against the probes, as score() does
 // one: the lanes in `lanes` take part, and a lane drops out once its sum reaches `limit` at the
 // end of a group of ProbeGroup probes. Returns the lanes that never reached it, whose complete
 // sums are in `sums`. Every probe of every lane must lie inside the cell array.
-PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(
-        const SynthesisCell* first, const SynthesisProbe* probes, std::size_t count,
-        const std::int32_t* colourCost, const std::int32_t* guideCost, GuideRule rule,
-        int unusable, int limit, std::uint32_t lanes, std::int32_t* sums)
+//
+// A probe's channel differences become |d| bytes, four to a lane (the fourth is 0, which costs
+// nothing); each byte plane of the costs is looked up for all of them at once and the four bytes
+// of every lane are summed into that plane's total. A probe on a Target pixel counts apart and
+// costs `unusable`.
+PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
+                                                 const SynthesisProbe* probes, std::size_t count,
+                                                 const WideTables& tables, int limit,
+                                                 std::uint32_t lanes, std::int32_t* sums)
 {
-    WideConstants k;
-    for (int i = 0; i < 7; ++i)
-        k.pick[i] = _mm512_load_si512(laneBytes.index[i]);
-    k.target = _mm512_set1_epi32(Target);
-    k.unusable = _mm512_set1_epi32(unusable);
-    k.bias = _mm512_set1_epi32(256);
-    k.factor = _mm512_set1_epi32(rule.factor);
-    k.shift = _mm_cvtsi32_si128(rule.shift);
-    k.colourCost = colourCost;
-    k.guideCost = guideCost;
-    k.exactGuide = rule.exact;
+    constexpr __mmask64 threeBytes = 0x7777777777777777ULL;
+    const __m512i colourPick = _mm512_load_si512(laneBytes.colour);
+    const __m512i guidePick = _mm512_load_si512(laneBytes.guide);
+    const __m512i labelByte = _mm512_set1_epi32(int(0xFF000000u));
+    const __m512i targetLabel = _mm512_set1_epi32(int(std::uint32_t(Target) << 24));
+    const __m512i ones = _mm512_set1_epi8(1);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i unusable = _mm512_set1_epi32(tables.unusable);
     const __m512i bound = _mm512_set1_epi32(limit);
+    const int colourPlanes = tables.colourPlanes;
+    const int guidePlanes = tables.guidePlanes;
+    WidePlane colourTable[WideTables::MaxPlanes], guideTable[WideTables::MaxPlanes];
+    for (int p = 0; p < colourPlanes; ++p)
+        colourTable[p] = loadPlane(tables.colour[p]);
+    for (int p = 0; p < guidePlanes; ++p)
+        guideTable[p] = loadPlane(tables.guide[p]);
+
+    __m512i colourSums[WideTables::MaxPlanes], guideSums[WideTables::MaxPlanes];
+    for (int p = 0; p < WideTables::MaxPlanes; ++p)
+        colourSums[p] = guideSums[p] = _mm512_setzero_si512();
+    __m512i holes = _mm512_setzero_si512();
+
+    const auto add = [&](const SynthesisProbe& probe) PATCHFILL_WIDE_TARGET {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(first + probe.offset);
+        const __m512i a = _mm512_loadu_si512(bytes);
+        const __m512i b = _mm512_loadu_si512(bytes + 64);
+        const __m512i colour = _mm512_permutex2var_epi8(a, colourPick, b);
+        const __m512i guide = _mm512_maskz_permutex2var_epi8(threeBytes, a, guidePick, b);
+        const __mmask16 known = _mm512_cmpneq_epi32_mask(_mm512_and_si512(colour, labelByte),
+                                                          targetLabel);
+        holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
+        const __m512i ownColour = _mm512_set1_epi32(int(probe.colourBytes));
+        const __m512i ownGuide = _mm512_set1_epi32(int(probe.guideBytes));
+        const __m512i colourDifference = _mm512_maskz_mov_epi32(
+                known, _mm512_maskz_sub_epi8(threeBytes, _mm512_max_epu8(colour, ownColour),
+                                             _mm512_min_epu8(colour, ownColour)));
+        const __m512i guideDifference = _mm512_maskz_mov_epi32(
+                known, _mm512_maskz_sub_epi8(threeBytes, _mm512_max_epu8(guide, ownGuide),
+                                             _mm512_min_epu8(guide, ownGuide)));
+        const __mmask64 colourUpper = _mm512_movepi8_mask(colourDifference);
+        const __mmask64 guideUpper = _mm512_movepi8_mask(guideDifference);
+        for (int p = 0; p < colourPlanes; ++p)
+            colourSums[p] = _mm512_dpbusd_epi32(
+                    colourSums[p], lookUp(colourTable[p], colourDifference, colourUpper), ones);
+        for (int p = 0; p < guidePlanes; ++p)
+            guideSums[p] = _mm512_dpbusd_epi32(
+                    guideSums[p], lookUp(guideTable[p], guideDifference, guideUpper), ones);
+    };
+    const auto total = [&]() PATCHFILL_WIDE_TARGET {
+        __m512i sum = _mm512_mullo_epi32(holes, unusable);
+        for (int p = 0; p < WideTables::MaxPlanes; ++p)
+            sum = _mm512_add_epi32(
+                    sum, _mm512_maskz_slli_epi32(0xFFFF, _mm512_add_epi32(colourSums[p],
+                                                                          guideSums[p]),
+                                                 unsigned(8 * p)));
+        return sum;
+    };
 
     static_assert(ProbeGroup == 4, "the groups below are of four probes");
     __mmask16 alive = __mmask16(lanes);
-    __m512i sum = _mm512_setzero_si512();
     const SynthesisProbe* probe = probes;
     const SynthesisProbe* const end = probes + count;
     for (; end - probe >= 4; probe += 4) {
-        const __m512i group =
-                _mm512_add_epi32(_mm512_add_epi32(wideCost(k, first, probe[0]),
-                                                  wideCost(k, first, probe[1])),
-                                 _mm512_add_epi32(wideCost(k, first, probe[2]),
-                                                  wideCost(k, first, probe[3])));
-        sum = _mm512_add_epi32(sum, group);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, sum, bound);
+        add(probe[0]);
+        add(probe[1]);
+        add(probe[2]);
+        add(probe[3]);
+        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
         if (!alive)
             return 0;
     }
     for (; probe != end; ++probe) {
-        sum = _mm512_add_epi32(sum, wideCost(k, first, *probe));
-        alive = _mm512_mask_cmplt_epi32_mask(alive, sum, bound);
+        add(*probe);
+        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
         if (!alive)
             return 0;
     }
-    _mm512_storeu_si512(sums, sum);
+    _mm512_storeu_si512(sums, total());
     return alive;
 }
 
@@ -923,8 +963,7 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
     constexpr int Lanes = 16;
     constexpr int BlocksPerBound = int(BoundRefreshInterval / Lanes);
     const cv::Rect& box = ws.probeBox;
-    const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
-    const GuideRule rule = guideRuleFor(guideCost, guideWeight);
+    const WideTables tables(colourCost, guideCost);
     const cv::Point from = sourceAt(begin);
     const cv::Point to = sourceAt(end - 1);
     int blocks = 0;
@@ -947,11 +986,11 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
             }
             if (!lanes)
                 continue;
-            if (rowsInside && x + box.x >= 0 && x + Lanes - 1 + box.x + box.width < width) {
+            if (tables.usable() && rowsInside && x + box.x >= 0
+                && x + Lanes - 1 + box.x + box.width < width) {
                 alignas(64) std::int32_t sums[Lanes];
-                std::uint32_t winners =
-                        scoreSixteen(row + x, ws.probes.data(), ws.probes.size(), colourCost,
-                                     guideCost, rule, unusable, limit, lanes, sums);
+                std::uint32_t winners = scoreSixteen(row + x, ws.probes.data(),
+                                                     ws.probes.size(), tables, limit, lanes, sums);
                 for (; winners; winners &= winners - 1) {
                     const int j = __builtin_ctz(winners);
                     if (sums[j] < limit) {
@@ -1079,6 +1118,8 @@ void ScaleSynthesizer::prepare(Workspace& ws) const
             probe.colour[ch] = s.colour[ch] + 256;
             probe.guide[ch] = s.guide[ch] + 256;
         }
+        probe.colourBytes = s.colour[0] | s.colour[1] << 8 | s.colour[2] << 16;
+        probe.guideBytes = s.guide[0] | s.guide[1] << 8 | s.guide[2] << 16;
         minX = std::min(minX, s.dx);
         maxX = std::max(maxX, s.dx);
         minY = std::min(minY, s.dy);

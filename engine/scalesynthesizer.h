@@ -49,6 +49,8 @@ struct SynthesisProbe {
     int guide[3];
     int dx;
     int dy;
+    std::uint32_t colourBytes;   // the unbiased colours, one byte each (the fourth is 0)
+    std::uint32_t guideBytes;
 };
 
 // Fills the Target and Filled pixels of one pyramid level, one pixel at a time, each with the
