@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "hugepageimage.h"
+
 Layer::Layer() = default;
 
 Layer::~Layer()
@@ -26,7 +28,7 @@ void Layer::resetImage(const QSize& size)
 {
     if (!image || image->size() != size || image->format() != QImage::Format_ARGB32) {
         delete image;
-        image = new QImage(size, QImage::Format_ARGB32);
+        image = new QImage(hugePageImage(size, QImage::Format_ARGB32));
     }
     image->fill(0);
     bounds = QRect();

@@ -27,7 +27,8 @@ public:
     virtual void setVisible(bool visible);
 
     // Makes the raster a transparent Format_ARGB32 image of `size`, reusing the object when its
-    // size and format already fit, and nulls `bounds`.
+    // size and format already fit, and nulls `bounds`. A new raster lives in huge pages where it
+    // can (hugePageImage()).
     void resetImage(const QSize& size);
 
     MainView* view = nullptr;

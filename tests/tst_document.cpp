@@ -1,10 +1,12 @@
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QtTest>
 
 #include "document.h"
 #include "donor.h"
 #include "guidelayer.h"
+#include "hugepageimage.h"
 #include "imagelayer.h"
 #include "scribble.h"
 #include "testsettings.h"
@@ -38,6 +40,8 @@ private slots:
     void pictureLayerKeepsTheVeryImage();
     void resetImage_data();
     void resetImage();
+    void hugePageImage_data();
+    void hugePageImage();
     void commandsOutliveTheirLayers();
 };
 
@@ -98,6 +102,11 @@ void tst_Document::resetImage_data()
     QTest::newRow("other height") << QSize(4, 3) << QImage::Format_ARGB32 << QSize(4, 2) << false;
     QTest::newRow("premultiplied") << QSize(4, 3) << QImage::Format_ARGB32_Premultiplied << QSize(4, 3) << false;
     QTest::newRow("no alpha") << QSize(4, 3) << QImage::Format_RGB32 << QSize(4, 3) << false;
+    // Rasters of 4 MB and more take the huge-page path of the allocator.
+    QTest::newRow("picture-sized, same size")
+            << QSize(1201, 1001) << QImage::Format_ARGB32 << QSize(1201, 1001) << true;
+    QTest::newRow("picture-sized, from small") << QSize(4, 3) << QImage::Format_ARGB32
+                                               << QSize(1201, 1001) << false;
 }
 
 void tst_Document::resetImage()
@@ -123,6 +132,57 @@ void tst_Document::resetImage()
     for (int y = 0; y < newSize.height(); ++y)
         for (int x = 0; x < newSize.width(); ++x)
             QCOMPARE(layer.image->pixel(x, y), 0u);
+}
+
+void tst_Document::hugePageImage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QImage::Format>("format");
+
+    QTest::newRow("small, odd width") << QSize(7, 5) << QImage::Format_ARGB32;
+    QTest::newRow("picture-sized, odd width") << QSize(1201, 1001) << QImage::Format_ARGB32;
+    QTest::newRow("picture-sized, no alpha") << QSize(1100, 1000) << QImage::Format_RGB32;
+    QTest::newRow("grey, rows padded") << QSize(2049, 2050) << QImage::Format_Grayscale8;
+    QTest::newRow("black and white, rows padded") << QSize(4099, 1001) << QImage::Format_Mono;
+}
+
+// The image is laid out as QImage lays out its own, is painted on in place, and a copy stays
+// as it was when the image is written to afterwards.
+void tst_Document::hugePageImage()
+{
+    QFETCH(QSize, size);
+    QFETCH(QImage::Format, format);
+
+    QImage image = ::hugePageImage(size, format);
+    const QImage plain(size, format);
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.format(), format);
+    QCOMPARE(image.bytesPerLine(), plain.bytesPerLine());
+    const uchar* const block = image.constBits();
+
+    if (format == QImage::Format_Mono)
+        image.setColorTable({0xFF000000, 0xFFFFFFFF});
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.fillRect(QRect(1, 2, size.width() - 2, size.height() - 3), Qt::white);
+    }
+    QImage expected(size, format);
+    if (format == QImage::Format_Mono)
+        expected.setColorTable(image.colorTable());
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.fillRect(QRect(1, 2, size.width() - 2, size.height() - 3), Qt::white);
+    }
+    QCOMPARE(image, expected);
+    // Painted in place, not into a copy made on the first write.
+    QCOMPARE(image.constBits(), block);
+
+    const QImage copy = image;
+    image.fill(Qt::white);
+    QCOMPARE(copy, expected);
+    QVERIFY(image != copy);
 }
 
 void tst_Document::commandsOutliveTheirLayers()

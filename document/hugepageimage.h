@@ -1,0 +1,15 @@
+#ifndef HUGEPAGEIMAGE_H
+#define HUGEPAGEIMAGE_H
+
+#include <QImage>
+
+// A new image of `size` and `format`, laid out as QImage's own constructor lays it out, whose
+// pixels (and colour table) are not set. Its memory comes from HugePageAllocator::allocateBlock:
+// a picture-sized raster is written from end to end as soon as it exists, and in huge pages that
+// costs a small part of the page faults it takes in ordinary ones. The image frees the block when
+// its last copy goes; a copy that is written to gets memory of its own, as with any QImage. Like
+// QImage's own constructor it gives the null image when the size is empty, the format invalid or
+// the memory cannot be had.
+QImage hugePageImage(const QSize& size, QImage::Format format);
+
+#endif
