@@ -12,12 +12,15 @@
 #include <exiv2/exiv2.hpp>
 
 #include <cstdio>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <unistd.h>
 #endif
+
+#include "hugepageimage.h"
 
 namespace {
 
@@ -152,10 +155,17 @@ QImage* loadPicture(const QString& fileName)
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
         return nullptr;
-    const QImage picture = reader.read();
-    if (picture.isNull())
+    // A picture of 32 bits a pixel is decoded straight into a raster in huge pages: the readers
+    // write into an image given to them when its size and format are those they produce.
+    // Otherwise, or when the reader turns the picture upright, the reader makes its own.
+    QImage picture;
+    const QImage::Format declaredFormat = reader.imageFormat();
+    if (declaredFormat != QImage::Format_Invalid
+        && QImage::toPixelFormat(declaredFormat).bitsPerPixel() == 32)
+        picture = hugePageImage(declared, declaredFormat);
+    if (!reader.read(&picture) || picture.isNull())
         return nullptr;
-    return new QImage(picture);
+    return new QImage(std::move(picture));
 }
 
 bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)

@@ -137,6 +137,24 @@ JfifDensity jfifDensityOf(const QString& path)
     return {};
 }
 
+// A photograph-like picture of `size`: smooth colour with pixel noise, and a little
+// transparency when `alpha` is set.
+QImage photoLike(const QSize& size, bool alpha)
+{
+    QImage picture(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int n = int(noise >> 28);
+            row[x] = qRgba((x * 255 / size.width() + n) & 255, (y * 255 / size.height()) ^ n,
+                           (x + y) & 255, alpha ? 128 + (x + n) % 128 : 255);
+        }
+    }
+    return picture;
+}
+
 QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
@@ -184,6 +202,8 @@ private slots:
     void init();
     void orientationIsAppliedOnce_data();
     void orientationIsAppliedOnce();
+    void picturesReadAsTheReaderReadsThem_data();
+    void picturesReadAsTheReaderReadsThem();
     void cameraJpegSavesCleanExif();
     void pastedPictureGetsOnlyTheSoftwareTag();
     void everyFormatSaves_data();
@@ -248,6 +268,63 @@ void tst_PictureFile::orientationIsAppliedOnce()
     QVERIFY(reopened);
     QCOMPARE(reopened->size(), uprightSize);
     QVERIFY(isRoughly(reopened->pixel(5, 5), topLeft));
+}
+
+void tst_PictureFile::picturesReadAsTheReaderReadsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QImage>("stored");
+    QTest::addColumn<int>("orientation");  // 0: no tag
+    QTest::addColumn<int>("truncatedTo");   // 0: the whole file
+
+    // Pictures of more than 4 MB at 32 bits, whose rasters come in huge pages.
+    const QSize size(1201, 1001);
+    const QImage photo = photoLike(size, false);
+    QTest::newRow("JPEG") << "photo.jpg" << photo << 0 << 0;
+    QTest::newRow("JPEG turned right") << "turned.jpg" << photo << 6 << 0;
+    QTest::newRow("JPEG cut short") << "cut.jpg" << photo << 0 << 200000;
+    QTest::newRow("grey JPEG") << "grey.jpg" << photo.convertToFormat(QImage::Format_Grayscale8)
+                               << 0 << 0;
+    QTest::newRow("PNG") << "photo.png" << photo << 0 << 0;
+    QTest::newRow("PNG with alpha") << "alpha.png" << photoLike(size, true) << 0 << 0;
+    QTest::newRow("16-bit PNG") << "deep.png" << photo.convertToFormat(QImage::Format_RGBX64)
+                                << 0 << 0;
+    QTest::newRow("palette PNG")
+            << "palette.png"
+            << photo.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither) << 0 << 0;
+    QTest::newRow("BMP") << "photo.bmp" << photo << 0 << 0;
+    QTest::newRow("TIFF") << "photo.tif" << photo << 0 << 0;
+    QTest::newRow("small JPEG") << "small.jpg" << photoLike(QSize(37, 23), false) << 0 << 0;
+}
+
+// Decoding into a raster of the program's own gives exactly the picture, format and size the
+// image reader gives on its own, whether or not the reader can use that raster.
+void tst_PictureFile::picturesReadAsTheReaderReadsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QImage, stored);
+    QFETCH(int, orientation);
+    QFETCH(int, truncatedTo);
+
+    const QString file = path(name);
+    QVERIFY(stored.save(file, nullptr, 90));
+    if (orientation)
+        writeExif(file, cameraExif(orientation, false));
+    if (truncatedTo) {
+        QFile cut(file);
+        QVERIFY(cut.size() > truncatedTo);
+        QVERIFY(cut.resize(truncatedTo));
+    }
+
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage expected = reader.read();
+    QVERIFY(!expected.isNull());
+
+    std::unique_ptr<QImage> loaded(loadPicture(file));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->format(), expected.format());
+    QCOMPARE(*loaded, expected);
 }
 
 void tst_PictureFile::cameraJpegSavesCleanExif()
