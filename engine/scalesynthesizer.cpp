@@ -373,6 +373,42 @@ bool wideScoringSupported()
 
 #endif
 
+// Levels with fewer pixels are got ready on one thread.
+constexpr std::size_t ThreadedPixels = std::size_t(1) << 20;
+
+// Calls rows(top, bottom) for consecutive bands of the rows 0 ... height - 1, one band per
+// thread, on `threads` threads (the calling one included) when there are enough pixels.
+template <typename Rows>
+void shareRows(int height, std::size_t pixels, int threads, Rows rows)
+{
+    const int bands = pixels >= ThreadedPixels ? std::min(threads, height) : 1;
+    std::vector<std::thread> helpers;
+    std::exception_ptr failure;
+    std::mutex mutex;
+    for (int band = 1; band < bands; ++band) {
+        const int top = int(std::int64_t(height) * band / bands);
+        const int bottom = int(std::int64_t(height) * (band + 1) / bands);
+        helpers.emplace_back([&, top, bottom] {
+            try {
+                rows(top, bottom);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                failure = std::current_exception();
+            }
+        });
+    }
+    try {
+        rows(0, int(std::int64_t(height) / bands));
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex);
+        failure = std::current_exception();
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 bool isUnset(const cv::Vec2i& source)
 {
     return source[0] == -1 && source[1] == -1;
@@ -492,16 +528,19 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
     // Candidates are scattered over the whole level: huge pages spare most translation misses.
     cells.reset(static_cast<Cell*>(
             HugePageAllocator::allocateBlock(std::size_t(width) * height * sizeof(Cell))));
-    for (int y = 0; y < height; ++y) {
-        const auto* colour = level.picture.ptr<cv::Vec3b>(y);
-        const auto* guide = level.guide.ptr<cv::Vec3b>(y);
-        const auto* label = level.labels.ptr<std::uint8_t>(y);
-        Cell* row = cells.get() + std::size_t(y) * width;
-        for (int x = 0; x < width; ++x)
-            row[x] = {{colour[x][0], colour[x][1], colour[x][2]},
-                      {guide[x][0], guide[x][1], guide[x][2]}, label[x],
-                      std::uint8_t(label[x] == Target ? 1 : 0)};
-    }
+    const auto copyRows = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            const auto* colour = level.picture.ptr<cv::Vec3b>(y);
+            const auto* guide = level.guide.ptr<cv::Vec3b>(y);
+            const auto* label = level.labels.ptr<std::uint8_t>(y);
+            Cell* row = cells.get() + std::size_t(y) * width;
+            for (int x = 0; x < width; ++x)
+                row[x] = {{colour[x][0], colour[x][1], colour[x][2]},
+                          {guide[x][0], guide[x][1], guide[x][2]}, label[x],
+                          std::uint8_t(label[x] == Target ? 1 : 0)};
+        }
+    };
+    shareRows(height, std::size_t(width) * height, threads, copyRows);
 }
 
 // The colour cost is a Lorentzian of the difference, 65536 at d = -256; the guidance cost is
