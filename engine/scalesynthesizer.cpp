@@ -663,9 +663,15 @@ void ScaleSynthesizer::orderProbes(Workspace& ws, const std::vector<std::int64_t
         }
         return sum;
     };
-    std::stable_sort(ws.probes.begin(), ws.probes.end(), [&](const Probe& a, const Probe& b) {
-        return expected(a) > expected(b);
-    });
+    const std::size_t n = ws.probes.size();
+    ws.probeOrder.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ws.probeOrder[i] = {-expected(ws.probes[i]), int(i)};
+    std::sort(ws.probeOrder.begin(), ws.probeOrder.end());
+    ws.sortedProbes.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ws.sortedProbes[i] = ws.probes[ws.probeOrder[i].second];
+    ws.probes.swap(ws.sortedProbes);
 }
 
 // The coarsest level: every source is scored for every target. Neighbouring targets follow each

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -119,6 +120,8 @@ private:
         std::vector<Probe> probes;
         cv::Rect probeBox;   // smallest rectangle of offsets holding every probe, and (0, 0)
         std::vector<cv::Point> picks;
+        std::vector<std::pair<std::int64_t, int>> probeOrder;   // for orderProbes
+        std::vector<Probe> sortedProbes;
         // Cells marked below this belong to targets that come before the one in hand and are
         // not written yet: the work on it is void once it needs one of them.
         int busyBelow = FirstBatchMark;
