@@ -14,6 +14,20 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <atomic>
+#include <memory>
+
+#include "document.h"
+#include "donor.h"
+#include "fillprogress.h"
+#include "imagechangecommand.h"
+#include "imagelayer.h"
+#include "patchfillworker.h"
+#include "pngfixtures.h"
+#include "picturefile.h"
+#include "scribble.h"
+#include "scribblechangecommand.h"
+#include "scribbleimageaction.h"
 #include "testsettings.h"
 
 namespace {
@@ -92,6 +106,58 @@ bool writeText(const QString& path, const QByteArray& text)
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
+// The stroke a mask or donor file makes, worked out the plain way: the whole file brought to
+// 32 bits, the rectangle of the pixels of exactly `colour` with the file's pixels in it, or
+// else the file as a grey mask (marked where opaque enough and lighter than the middle).
+ScribbleImageAction* plainMarks(const QString& fileName, QRgb colour)
+{
+    QImage file(fileName);
+    if (file.format() != QImage::Format_ARGB32 && file.format() != QImage::Format_RGB32)
+        file = file.convertToFormat(QImage::Format_ARGB32);
+    QRect marked = colorBounds(file, file.rect(), colour);
+    if (!marked.isValid()) {
+        QImage grey(file.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < file.height(); ++y)
+            for (int x = 0; x < file.width(); ++x) {
+                const QRgb p = file.pixel(x, y);
+                grey.setPixel(x, y, qAlpha(p) > 127 && qGray(p) > 127 ? colour : 0u);
+            }
+        file = grey;
+        marked = colorBounds(file, file.rect(), colour);
+    }
+    return new ScribbleImageAction(file.copy(marked), marked);
+}
+
+// The file the window writes for the same fill: the picture opened and the marks loaded as
+// strokes, the fill applied by its undo step and the picture saved in the format it was read in.
+bool fillAsTheWindowDoes(const QString& picture, const QString& mask, const QString& donor,
+                         quint64 seed, int quality, const QString& output)
+{
+    QImage* loaded = loadPicture(picture);
+    if (!loaded)
+        return false;
+    const QImage::Format readFormat = loaded->format();
+    if (readFormat != QImage::Format_RGB32 && readFormat != QImage::Format_ARGB32)
+        *loaded = loaded->convertToFormat(QImage::Format_RGB32);
+    Exiv2::ExifData exifData;
+    readPictureMetadata(picture, exifData);
+    Document document(loaded);
+    if (!donor.isEmpty())
+        document.undoStack.push(
+                new ScribbleChangeCommand(document.donor, plainMarks(donor, DonorColor)));
+    document.undoStack.push(new ScribbleChangeCommand(document.mask, plainMarks(mask, MaskColor)));
+    FillProgress progress;
+    const std::atomic<bool> cancelled{false};
+    // patchfill-cli gives a single fill every core.
+    const std::unique_ptr<QImage> result(
+            fillDocument(document, progress, cancelled, seed, QThread::idealThreadCount()));
+    if (!result)
+        return false;
+    document.undoStack.push(
+            new ImageChangeCommand(document.imageLayer, document.mask->bounds, *result));
+    return savePicture(*document.imageLayer->image, readFormat, output, quality, exifData);
+}
+
 struct CliRun {
     int exitCode = -1;
     QString out;
@@ -137,6 +203,8 @@ private slots:
     void sameSeedSameFile();
     void changesOnlyTheMaskRectangle_data();
     void changesOnlyTheMaskRectangle();
+    void sameFileAsTheWindowWrites_data();
+    void sameFileAsTheWindowWrites();
     void donorFileReplacesTheAutomaticArea_data();
     void donorFileReplacesTheAutomaticArea();
     void guidesChangeTheFill();
@@ -228,6 +296,81 @@ void tst_Cli::changesOnlyTheMaskRectangle()
                                                         .arg(changed.x()).arg(changed.y())
                                                         .arg(changed.width())
                                                         .arg(changed.height())));
+}
+
+void tst_Cli::sameFileAsTheWindowWrites_data()
+{
+    QTest::addColumn<QImage>("maskFile");
+    QTest::addColumn<QImage::Format>("readAs");
+    QTest::addColumn<QImage>("donorFile");  // null: the automatic area
+
+    const QSize size(96, 64);
+    const QRect hole(40, 24, 14, 12);
+    const QImage red = maskImage(size, hole, ProgramMask);
+    const QImage white = maskImage(size, hole, BlackAndWhite);
+    const QImage soft = maskImage(size, hole, SoftGrey);
+    const QImage none;
+
+    QTest::newRow("program's mask") << red << QImage::Format_ARGB32 << none;
+    QImage mixed = red.convertToFormat(QImage::Format_RGB32);
+    mixed.setPixel(hole.left() + 3, hole.top() + 2, 0xFF0000FF);
+    mixed.setPixel(hole.right(), hole.bottom() + 5, 0xFFFFFFFF);
+    QTest::newRow("other colours beside the mark colour") << mixed << QImage::Format_RGB32 << none;
+    QTest::newRow("grey, soft edge") << soft << QImage::Format_Grayscale8 << none;
+    QTest::newRow("black and white, 1 bit")
+            << white.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)
+            << QImage::Format_Mono << none;
+    // A palette of greys alone is written as a grey file.
+    QImage palette = soft.convertToFormat(QImage::Format_Indexed8);
+    palette.setColorTable(palette.colorTable() << 0xFF0000FF);
+    QTest::newRow("palette without the mark colour") << palette << QImage::Format_Indexed8 << none;
+    QTest::newRow("palette holding the mark colour")
+            << red.convertToFormat(QImage::Format_Indexed8) << QImage::Format_Indexed8 << none;
+    QImage unused = white.convertToFormat(QImage::Format_Indexed8);
+    unused.setColorTable(unused.colorTable() << MarkRed);
+    QTest::newRow("palette holding the mark colour unused")
+            << unused << QImage::Format_Indexed8 << none;
+    QTest::newRow("16 bits, mark colour") << red.convertToFormat(QImage::Format_RGBA64)
+                                          << QImage::Format_RGBA64 << none;
+    QTest::newRow("16-bit grey") << soft.convertToFormat(QImage::Format_Grayscale16)
+                                 << QImage::Format_Grayscale16 << none;
+
+    const QRect donorRect(64, 8, 28, 48);
+    QTest::newRow("grey donor") << red << QImage::Format_ARGB32
+                                << maskImage(size, donorRect, SoftGrey);
+    QTest::newRow("palette donor")
+            << soft << QImage::Format_Grayscale8
+            << maskImage(size, donorRect, ProgramMask, DonorColor)
+                       .convertToFormat(QImage::Format_Indexed8);
+}
+
+// Mask and donor files of every kind make the very strokes the plain reading makes, and the fill
+// goes into the picture as the window's undo step puts it there: the written file is the same.
+void tst_Cli::sameFileAsTheWindowWrites()
+{
+    QFETCH(QImage, maskFile);
+    QFETCH(QImage::Format, readAs);
+    QFETCH(QImage, donorFile);
+
+    QVERIFY(testPicture(QSize(96, 64), QRect(40, 24, 14, 12)).save(path("same.png")));
+    QVERIFY(maskFile.save(path("same-mask.png")));
+    QCOMPARE(QImage(path("same-mask.png")).format(), readAs);
+    QStringList arguments{"--seed", "5", "--quality", "90"};
+    QString donor;
+    if (!donorFile.isNull()) {
+        donor = path("same-donor.png");
+        QVERIFY(donorFile.save(donor));
+        arguments << "--donor" << donor;
+    }
+    const CliRun run = runCli(arguments << path("same.png") << path("same-mask.png")
+                                        << path("same-out.png"));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    QVERIFY(fillAsTheWindowDoes(path("same.png"), path("same-mask.png"), donor, 5, 90,
+                                path("window-out.png")));
+    const QByteArray written = fileBytes(path("same-out.png"));
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(written, fileBytes(path("window-out.png")));
 }
 
 void tst_Cli::donorFileReplacesTheAutomaticArea_data()
@@ -388,6 +531,10 @@ void tst_Cli::failuresLeaveNoOutput_data()
     QTest::newRow("mask of another size")
             << QStringList{picture, "small-mask.png", "out.png"}
             << "small-mask.png: the mask is 40x30 pixels, the picture 96x64" << true;
+    // Refused by the size it declares, before 1.6 gigapixels are decoded.
+    QTest::newRow("mask that claims a huge size")
+            << QStringList{picture, "huge-mask.png", "out.png"}
+            << "huge-mask.png: the mask is 40000x40000 pixels, the picture 96x64" << false;
     QTest::newRow("empty mask") << QStringList{picture, "empty-mask.png", "out.png"}
                                 << "empty-mask.png: the mask is empty" << true;
     QTest::newRow("donor of another size")
@@ -421,6 +568,7 @@ void tst_Cli::failuresLeaveNoOutput()
     writePair();
     QVERIFY(writeText(path("text.png"), "not a picture"));
     QVERIFY(maskImage(QSize(40, 30), QRect(5, 5, 4, 4), ProgramMask).save(path("small-mask.png")));
+    QVERIFY(writeText(path("huge-mask.png"), blackPng(40000, 40000, 1)));
     QImage empty(size, QImage::Format_ARGB32);
     empty.fill(0);
     QVERIFY(empty.save(path("empty-mask.png")));

@@ -8,12 +8,14 @@
 
 #include <exiv2/exif.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "document.h"
 #include "donor.h"
 #include "guidelayer.h"
-#include "imagechangecommand.h"
+#include "hugepageimage.h"
 #include "imagelayer.h"
 #include "linechangecommand.h"
 #include "patchfillworker.h"
@@ -29,9 +31,15 @@ QString sizeText(const QSize& size)
     return QString("%1x%2").arg(size.width()).arg(size.height());
 }
 
-// A mask file as other tools write them: black and white or grey, marked where the grey value
-// is above the middle. A transparent pixel marks nothing. Returns the program's own form of
-// it: `colour` where marked, transparent elsewhere.
+// Whether a pixel of a black and white or grey mask file, as a 32-bit value, is marked: the
+// grey value is above the middle. A transparent pixel marks nothing.
+bool greyMarked(QRgb pixel)
+{
+    return qAlpha(pixel) > 127 && qGray(pixel) > 127;
+}
+
+// The program's own form of (a part of) a grey mask file of 32 bits a pixel: `colour` where
+// marked, transparent elsewhere.
 QImage marksFromGrey(const QImage& file, QRgb colour)
 {
     QImage marks(file.size(), QImage::Format_ARGB32);
@@ -39,43 +47,159 @@ QImage marksFromGrey(const QImage& file, QRgb colour)
         const auto* in = reinterpret_cast<const QRgb*>(file.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(marks.scanLine(y));
         for (int x = 0; x < file.width(); ++x)
-            out[x] = qAlpha(in[x]) > 127 && qGray(in[x]) > 127 ? colour : 0;
+            out[x] = greyMarked(in[x]) ? colour : 0;
     }
     return marks;
+}
+
+// The mark colours are looked for as 32-bit values; files of other formats are read as
+// Format_ARGB32.
+bool is32Bit(const QImage& image)
+{
+    return image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
+}
+
+QImage as32Bit(const QImage& image)
+{
+    return is32Bit(image) ? image : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Whether a pixel of `file` can be exactly `colour` once it is brought to 32 bits. Grey files
+// hold only opaque greys and palette files (black and white ones among them) only the colours
+// of their palette, so most grey mask files need not be searched for the colour of the marks.
+bool canHold(const QImage& file, QRgb colour)
+{
+    switch (file.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        return qAlpha(colour) == 255 && qRed(colour) == qGreen(colour)
+               && qGreen(colour) == qBlue(colour);
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        return file.colorTable().isEmpty() || file.colorTable().contains(colour);
+    default:
+        return true;
+    }
+}
+
+// Calls `visit(rows, top)` with the pixels of `file` as 32-bit values, `rows` starting at row
+// `top` of the file: the file itself when its pixels already are, otherwise bands of rows
+// converted one after the other, so that a grey or palette file is never converted whole.
+template <typename Visit>
+void forEachBand(const QImage& file, Visit visit)
+{
+    if (is32Bit(file)) {
+        visit(file, 0);
+        return;
+    }
+    const int bandRows = 64;
+    for (int top = 0; top < file.height(); top += bandRows)
+        visit(as32Bit(file.copy(0, top, file.width(), qMin(bandRows, file.height() - top))), top);
+}
+
+// The smallest rectangle holding every pixel of exactly `colour`; null when there is none.
+QRect colourBounds(const QImage& file, QRgb colour)
+{
+    QRect bounds;
+    if (canHold(file, colour)) {
+        forEachBand(file, [&](const QImage& rows, int top) {
+            bounds |= colorBounds(rows, rows.rect(), colour).translated(0, top);
+        });
+    }
+    return bounds;
+}
+
+// The smallest rectangle holding every pixel of `rows` (pixels of type `Pixel`) for which
+// `marked` holds, moved down by `top`; null when there is none.
+template <typename Pixel, typename Marked>
+QRect markedBounds(const QImage& rows, int top, Marked marked)
+{
+    QRect bounds;
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* row = reinterpret_cast<const Pixel*>(rows.constScanLine(y));
+        const Pixel* end = row + rows.width();
+        const Pixel* first = std::find_if(row, end, marked);
+        if (first == end)
+            continue;
+        const Pixel* last = end - 1;
+        while (!marked(*last))
+            --last;
+        bounds |= QRect(QPoint(int(first - row), top + y), QPoint(int(last - row), top + y));
+    }
+    return bounds;
+}
+
+// The smallest rectangle holding every marked pixel of a grey mask file; null when there is
+// none.
+QRect greyBounds(const QImage& file)
+{
+    // The common file of other tools is looked at as it is: grey value v is the 32-bit
+    // qRgb(v, v, v), whose qGray() is v.
+    if (file.format() == QImage::Format_Grayscale8)
+        return markedBounds<uchar>(file, 0, [](uchar v) { return v > 127; });
+    QRect bounds;
+    forEachBand(file, [&](const QImage& rows, int top) {
+        bounds |= markedBounds<QRgb>(rows, top, greyMarked);
+    });
+    return bounds;
 }
 
 // Reads a mask (colour MaskColor) or donor (DonorColor) file of the picture's size into the
 // stroke the window's Load Mask would make of it: the rectangle of the pixels of exactly that
 // colour, with the file's pixels inside it. A file without such a pixel is taken as a black
 // and white or grey mask. `what` names the file's role in messages. Returns null with `error`
-// set when the file cannot be used.
+// set when the file cannot be used. Besides the decoded file, only the marked rectangle is
+// held at 32 bits a pixel.
 std::unique_ptr<ScribbleImageAction> readMarks(const QString& fileName, const QString& what,
                                                QRgb colour, const QSize& pictureSize,
                                                QString& error)
 {
-    QImage file(fileName);
-    if (file.isNull()) {
+    QImageReader reader(fileName);
+    // A file that declares another size is refused before it is decoded, so that a small file
+    // claiming a huge picture costs nothing.
+    const QSize declared = reader.size();
+    const bool declaredOtherSize = declared.isValid() && declared != pictureSize;
+    QImage file;
+    if (!declaredOtherSize) {
+        file = hugePageImage(declared, reader.imageFormat());
+        if (!reader.read(&file))
+            file = QImage();
+    }
+    if (!declaredOtherSize && file.isNull()) {
         error = QString("%1: cannot read the %2").arg(fileName, what);
         return nullptr;
     }
-    if (file.size() != pictureSize) {
+    const QSize fileSize = declaredOtherSize ? declared : file.size();
+    if (fileSize != pictureSize) {
         error = QString("%1: the %2 is %3 pixels, the picture %4")
-                        .arg(fileName, what, sizeText(file.size()), sizeText(pictureSize));
+                        .arg(fileName, what, sizeText(fileSize), sizeText(pictureSize));
         return nullptr;
     }
-    // The mark colours are looked for as 32-bit values.
-    if (file.format() != QImage::Format_ARGB32 && file.format() != QImage::Format_RGB32)
-        file = file.convertToFormat(QImage::Format_ARGB32);
-    QRect marked = colorBounds(file, file.rect(), colour);
-    if (!marked.isValid()) {
-        file = marksFromGrey(file, colour);
-        marked = colorBounds(file, file.rect(), colour);
-    }
+    QRect marked = colourBounds(file, colour);
+    if (marked.isValid())
+        return std::make_unique<ScribbleImageAction>(as32Bit(file.copy(marked)), marked);
+    marked = greyBounds(file);
     if (!marked.isValid()) {
         error = QString("%1: the %2 is empty (no pixel is marked)").arg(fileName, what);
         return nullptr;
     }
-    return std::make_unique<ScribbleImageAction>(file.copy(marked), marked);
+    return std::make_unique<ScribbleImageAction>(marksFromGrey(as32Bit(file.copy(marked)), colour),
+                                                 marked);
+}
+
+// Copies the pixels of `result`, a filled picture of the size of `picture`, inside `rect` into
+// `picture` as 32-bit words, as the window's undo step for a fill does.
+void applyResult(QImage& picture, const QImage& result, const QRect& rect)
+{
+    const QRect target = rect.intersected(picture.rect()).intersected(result.rect());
+    if (target.isEmpty())
+        return;
+    const std::size_t rowBytes = std::size_t(target.width()) * sizeof(QRgb);
+    for (int y = target.top(); y <= target.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(picture.scanLine(y)) + target.left(),
+                    reinterpret_cast<const QRgb*>(result.constScanLine(y)) + target.left(),
+                    rowBytes);
 }
 
 // The line a failure message of the fill makes on a terminal.
@@ -184,10 +308,10 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
         return false;
     }
 
-    // Applied inside the mask's rectangle, as the window applies a fill.
+    // Applied inside the mask's rectangle, as the window applies a fill, but without the undo
+    // step's snapshots: nothing is ever undone here.
     state.store(Saving, std::memory_order_relaxed);
-    document.undoStack.push(
-            new ImageChangeCommand(document.imageLayer, document.mask->bounds, *result));
+    applyResult(*document.imageLayer->image, *result, document.mask->bounds);
     result.reset();
     if (!savePicture(*document.imageLayer->image, imageFormat, output, options.quality,
                      exifData)) {
