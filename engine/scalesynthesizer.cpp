@@ -171,6 +171,8 @@ private:
     std::exception_ptr failure;
 };
 
+} // namespace
+
 // The cost tables as the sixteen-candidate scorer reads them. Both tables are symmetric (the
 // cost of d is the cost of -d), so a cost is looked up by |d| = 0 ... 255, one byte of it at a
 // time: plane p holds byte p of every cost. Not usable when a table is not symmetric or needs
@@ -215,6 +217,8 @@ private:
         return count;
     }
 };
+
+namespace {
 
 #ifdef PATCHFILL_WIDE_SCORING
 
@@ -269,58 +273,56 @@ PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i lookUp(
     return _mm512_mask_blend_epi8(upperHalf, lower, upper);
 }
 
-// Scores the sixteen candidates whose cells follow `first` against the probes, as score() does
-// one: the lanes in `lanes` take part, and a lane drops out once its sum reaches `limit` at the
-// end of a group of ProbeGroup probes. Returns the lanes that never reached it, whose complete
-// sums are in `sums`. Every probe of every lane must lie inside the cell array.
-//
-// A probe's channel differences become |d| bytes, four to a lane (the fourth is 0, which costs
-// nothing); each byte plane of the costs is looked up for all of them at once and the four bytes
-// of every lane are summed into that plane's total. A probe on a Target pixel counts apart and
-// costs `unusable`.
-PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
-                                                 const SynthesisProbe* probes, std::size_t count,
-                                                 const WideTables& tables, int limit,
-                                                 std::uint32_t lanes, std::int32_t* sums)
-{
-    constexpr __mmask64 threeBytes = 0x7777777777777777ULL;
-    const __m512i colourPick = _mm512_load_si512(laneBytes.colour);
-    const __m512i guidePick = _mm512_load_si512(laneBytes.guide);
-    const __m512i labelByte = _mm512_set1_epi32(int(0xFF000000u));
-    const __m512i targetLabel = _mm512_set1_epi32(int(std::uint32_t(Target) << 24));
-    const __m512i ones = _mm512_set1_epi8(1);
-    const __m512i one = _mm512_set1_epi32(1);
-    const __m512i unusable = _mm512_set1_epi32(tables.unusable);
-    const __m512i bound = _mm512_set1_epi32(limit);
-    const int colourPlanes = tables.colourPlanes;
-    const int guidePlanes = tables.guidePlanes;
+// Sums the costs of probes for sixteen candidates side by side, one 32-bit lane each. A probe's
+// channel differences become |d| bytes, four to a lane (the fourth is 0, which costs nothing);
+// each byte plane of the costs is looked up for all of them at once and the four bytes of every
+// lane are summed into that plane's total. A probe on a Target pixel counts apart and costs
+// `unusable`.
+struct WideScorer {
+    static constexpr __mmask64 ThreeBytes = 0x7777777777777777ULL;
+    __m512i colourPick, guidePick, labelByte, targetLabel, ones, one, unusable;
+    int colourPlanes, guidePlanes;
     WidePlane colourTable[WideTables::MaxPlanes], guideTable[WideTables::MaxPlanes];
-    for (int p = 0; p < colourPlanes; ++p)
-        colourTable[p] = loadPlane(tables.colour[p]);
-    for (int p = 0; p < guidePlanes; ++p)
-        guideTable[p] = loadPlane(tables.guide[p]);
-
     __m512i colourSums[WideTables::MaxPlanes], guideSums[WideTables::MaxPlanes];
-    for (int p = 0; p < WideTables::MaxPlanes; ++p)
-        colourSums[p] = guideSums[p] = _mm512_setzero_si512();
-    __m512i holes = _mm512_setzero_si512();
+    __m512i holes;
 
-    const auto add = [&](const SynthesisProbe& probe) PATCHFILL_WIDE_TARGET {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(first + probe.offset);
-        const __m512i a = _mm512_loadu_si512(bytes);
-        const __m512i b = _mm512_loadu_si512(bytes + 64);
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) explicit WideScorer(
+            const WideTables& tables)
+    {
+        colourPick = _mm512_load_si512(laneBytes.colour);
+        guidePick = _mm512_load_si512(laneBytes.guide);
+        labelByte = _mm512_set1_epi32(int(0xFF000000u));
+        targetLabel = _mm512_set1_epi32(int(std::uint32_t(Target) << 24));
+        ones = _mm512_set1_epi8(1);
+        one = _mm512_set1_epi32(1);
+        unusable = _mm512_set1_epi32(tables.unusable);
+        colourPlanes = tables.colourPlanes;
+        guidePlanes = tables.guidePlanes;
+        for (int p = 0; p < colourPlanes; ++p)
+            colourTable[p] = loadPlane(tables.colour[p]);
+        for (int p = 0; p < guidePlanes; ++p)
+            guideTable[p] = loadPlane(tables.guide[p]);
+        for (int p = 0; p < WideTables::MaxPlanes; ++p)
+            colourSums[p] = guideSums[p] = _mm512_setzero_si512();
+        holes = _mm512_setzero_si512();
+    }
+
+    // Adds the probe's costs against the cells in a (lanes 0-7) and b (lanes 8-15).
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void add(
+            const SynthesisProbe& probe, __m512i a, __m512i b)
+    {
         const __m512i colour = _mm512_permutex2var_epi8(a, colourPick, b);
-        const __m512i guide = _mm512_maskz_permutex2var_epi8(threeBytes, a, guidePick, b);
+        const __m512i guide = _mm512_maskz_permutex2var_epi8(ThreeBytes, a, guidePick, b);
         const __mmask16 known = _mm512_cmpneq_epi32_mask(_mm512_and_si512(colour, labelByte),
                                                           targetLabel);
         holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
         const __m512i ownColour = _mm512_set1_epi32(int(probe.colourBytes));
         const __m512i ownGuide = _mm512_set1_epi32(int(probe.guideBytes));
         const __m512i colourDifference = _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(threeBytes, _mm512_max_epu8(colour, ownColour),
+                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(colour, ownColour),
                                              _mm512_min_epu8(colour, ownColour)));
         const __m512i guideDifference = _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(threeBytes, _mm512_max_epu8(guide, ownGuide),
+                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(guide, ownGuide),
                                              _mm512_min_epu8(guide, ownGuide)));
         const __mmask64 colourUpper = _mm512_movepi8_mask(colourDifference);
         const __mmask64 guideUpper = _mm512_movepi8_mask(guideDifference);
@@ -330,8 +332,11 @@ PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
         for (int p = 0; p < guidePlanes; ++p)
             guideSums[p] = _mm512_dpbusd_epi32(
                     guideSums[p], lookUp(guideTable[p], guideDifference, guideUpper), ones);
-    };
-    const auto total = [&]() PATCHFILL_WIDE_TARGET {
+    }
+
+    // Every lane's sum so far.
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i total() const
+    {
         __m512i sum = _mm512_mullo_epi32(holes, unusable);
         for (int p = 0; p < WideTables::MaxPlanes; ++p)
             sum = _mm512_add_epi32(
@@ -339,6 +344,23 @@ PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
                                                                           guideSums[p]),
                                                  unsigned(8 * p)));
         return sum;
+    }
+};
+
+// Scores the sixteen candidates whose cells follow `first` against the probes, as score() does
+// one: the lanes in `lanes` take part, and a lane drops out once its sum reaches `limit` at the
+// end of a group of ProbeGroup probes. Returns the lanes that never reached it, whose complete
+// sums are in `sums`. Every probe of every lane must lie inside the cell array.
+PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
+                                                 const SynthesisProbe* probes, std::size_t count,
+                                                 const WideTables& tables, int limit,
+                                                 std::uint32_t lanes, std::int32_t* sums)
+{
+    WideScorer scorer(tables);
+    const __m512i bound = _mm512_set1_epi32(limit);
+    const auto add = [&](const SynthesisProbe& probe) PATCHFILL_WIDE_TARGET {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(first + probe.offset);
+        scorer.add(probe, _mm512_loadu_si512(bytes), _mm512_loadu_si512(bytes + 64));
     };
 
     static_assert(ProbeGroup == 4, "the groups below are of four probes");
@@ -350,18 +372,54 @@ PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
         add(probe[1]);
         add(probe[2]);
         add(probe[3]);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
+        alive = _mm512_mask_cmplt_epi32_mask(alive, scorer.total(), bound);
         if (!alive)
             return 0;
     }
     for (; probe != end; ++probe) {
         add(*probe);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
+        alive = _mm512_mask_cmplt_epi32_mask(alive, scorer.total(), bound);
         if (!alive)
             return 0;
     }
-    _mm512_storeu_si512(sums, total());
+    _mm512_storeu_si512(sums, scorer.total());
     return alive;
+}
+
+// The first group of ProbeGroup probes for sixteen candidates anywhere in the level, given by
+// the positions of their cells: returns the candidates whose sum after it is still below
+// `limit`, which score() must finish. `blocked` is set, and nothing decided, when a probe of
+// the group falls on a cell marked for a target from FirstBatchMark up to busyBelow: score()
+// must then take the candidates one by one. Every probe must lie inside the cell array.
+PATCHFILL_WIDE_TARGET std::uint32_t firstGroupOfSixteen(const SynthesisCell* cells,
+                                                        const std::int64_t* positions,
+                                                        const SynthesisProbe* probes,
+                                                        const WideTables& tables, int limit,
+                                                        int busyBelow, bool& blocked)
+{
+    WideScorer scorer(tables);
+    const __m512i low = _mm512_loadu_si512(positions);
+    const __m512i high = _mm512_loadu_si512(positions + 8);
+    const __m512i firstMark = _mm512_set1_epi64(2);
+    const __m512i busyMarks = _mm512_set1_epi64(std::max(0, busyBelow - 2));
+    __mmask8 busy = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m512i offset = _mm512_set1_epi64(probes[i].offset);
+        // The masked forms: the plain ones start from an undefined register, which the compiler
+        // takes for an uninitialised variable.
+        const __m512i a = _mm512_mask_i64gather_epi64(
+                _mm512_setzero_si512(), 0xFF, _mm512_add_epi64(low, offset), cells, 8);
+        const __m512i b = _mm512_mask_i64gather_epi64(
+                _mm512_setzero_si512(), 0xFF, _mm512_add_epi64(high, offset), cells, 8);
+        // mark - FirstBatchMark below busyBelow - FirstBatchMark, unsigned.
+        const __m512i markA = _mm512_maskz_srli_epi64(0xFF, a, 56);
+        const __m512i markB = _mm512_maskz_srli_epi64(0xFF, b, 56);
+        busy |= _mm512_cmplt_epu64_mask(_mm512_sub_epi64(markA, firstMark), busyMarks)
+            | _mm512_cmplt_epu64_mask(_mm512_sub_epi64(markB, firstMark), busyMarks);
+        scorer.add(probes[i], a, b);
+    }
+    blocked = busy != 0;
+    return _mm512_cmplt_epi32_mask(scorer.total(), _mm512_set1_epi32(limit));
 }
 
 #else
@@ -435,6 +493,8 @@ ScaleSynthesizer::ScaleSynthesizer(int randomCandidates, int neighbourCount,
 {
 }
 
+ScaleSynthesizer::~ScaleSynthesizer() = default;
+
 bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
                                        FillProgress& progress)
 {
@@ -451,6 +511,11 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
         return false;
 
     buildCostTables(ColourSigma, guideWeight);
+    if (wideScoring && wideScoringSupported()) {
+        wideTables = std::make_unique<WideTables>(colourCost, guideCost);
+        if (!wideTables->usable())
+            wideTables.reset();
+    }
     if (randomCandidates == 0)
         searchEverySource(targets, progress);
     else
@@ -693,7 +758,7 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
     };
     std::vector<RunResult> runs(crewSize);
     const std::vector<std::int64_t> expectedCosts = costsAgainstSources();
-    const bool wide = wideScoring && wideScoringSupported();
+    const bool wide = wideTables != nullptr;
     int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
 
     const auto scanRun = [&](int run) {
@@ -924,21 +989,58 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
     for (int i = 0; i < firstCount; ++i)
         firstOffsets[i] = ws.probes[i].offset;
     const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
-    for (int t = 0; t < randomCandidates && best != 0; ++t) {
-        if (t + CellPrefetchDistance < randomCandidates) {
-            // Kept inside the array near the border.
-            const cv::Point& ahead = ws.picks[t + CellPrefetchDistance];
-            const std::ptrdiff_t centre = std::ptrdiff_t(ahead.y) * width + ahead.x;
-            for (int i = 0; i < firstCount; ++i)
-                prefetch(cells.get()
-                         + std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell));
+    const auto prefetchFirstGroup = [&](cv::Point c) {
+        // Kept inside the array near the border.
+        const std::ptrdiff_t centre = std::ptrdiff_t(c.y) * width + c.x;
+        for (int i = 0; i < firstCount; ++i)
+            prefetch(cells.get() + std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell));
+    };
+    const cv::Rect& box = ws.probeBox;
+    const bool wide = wideTables && firstCount == ProbeGroup;
+    for (int t = 0; t < randomCandidates && best != 0;) {
+#ifdef PATCHFILL_WIDE_SCORING
+        // Sixteen candidates at a time: the first group of probes for all of them at once, the
+        // rest for the few that are still in the running, one by one and in order.
+        constexpr int Lanes = 16;
+        if (wide && randomCandidates - t >= Lanes) {
+            for (int j = Lanes; j < 2 * Lanes && t + j < randomCandidates; ++j)
+                prefetchFirstGroup(ws.picks[t + j]);
+            alignas(64) std::int64_t positions[Lanes];
+            bool inside = true;
+            for (int j = 0; j < Lanes; ++j) {
+                const cv::Point c = ws.picks[t + j];
+                inside = inside && c.x + box.x >= 0 && c.y + box.y >= 0
+                    && c.x + box.x + box.width < width && c.y + box.y + box.height < height;
+                positions[j] = std::int64_t(c.y) * width + c.x;
+            }
+            bool blocked = true;
+            std::uint32_t running = 0;
+            if (inside)
+                running = firstGroupOfSixteen(cells.get(), positions, ws.probes.data(),
+                                              *wideTables, best, ws.busyBelow, blocked);
+            if (!blocked) {
+                for (; running && best != 0; running &= running - 1) {
+                    const cv::Point c = ws.picks[t + __builtin_ctz(running)];
+                    const Verdict verdict = score(ws, c, best);
+                    if (verdict == Verdict::Blocked)
+                        return false;
+                    if (verdict == Verdict::Better)
+                        bestPos = c;
+                }
+                t += Lanes;
+                continue;
+            }
         }
+#endif
+        if (t + CellPrefetchDistance < randomCandidates)
+            prefetchFirstGroup(ws.picks[t + CellPrefetchDistance]);
         const cv::Point c = ws.picks[t];
         const Verdict verdict = score(ws, c, best);
         if (verdict == Verdict::Blocked)
             return false;
         if (verdict == Verdict::Better)
             bestPos = c;
+        ++t;
     }
     return true;
 }
@@ -1008,7 +1110,6 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
     constexpr int Lanes = 16;
     constexpr int BlocksPerBound = int(BoundRefreshInterval / Lanes);
     const cv::Rect& box = ws.probeBox;
-    const WideTables tables(colourCost, guideCost);
     const cv::Point from = sourceAt(begin);
     const cv::Point to = sourceAt(end - 1);
     int blocks = 0;
@@ -1031,11 +1132,12 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
             }
             if (!lanes)
                 continue;
-            if (tables.usable() && rowsInside && x + box.x >= 0
+            if (wideTables && rowsInside && x + box.x >= 0
                 && x + Lanes - 1 + box.x + box.width < width) {
                 alignas(64) std::int32_t sums[Lanes];
-                std::uint32_t winners = scoreSixteen(row + x, ws.probes.data(),
-                                                     ws.probes.size(), tables, limit, lanes, sums);
+                std::uint32_t winners =
+                        scoreSixteen(row + x, ws.probes.data(), ws.probes.size(), *wideTables,
+                                     limit, lanes, sums);
                 for (; winners; winners &= winners - 1) {
                     const int j = __builtin_ctz(winners);
                     if (sums[j] < limit) {

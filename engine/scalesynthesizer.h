@@ -13,6 +13,7 @@
 
 class FillRandom;
 struct FillProgress;
+struct WideTables;
 
 // One pyramid level as the synthesizer sees it: the picture (CV_8UC3) and the label raster
 // (CV_8UC1, FillLabel values) are written in place, the guidance raster (CV_8UC3) is only read.
@@ -75,6 +76,7 @@ public:
     // depend on it.
     ScaleSynthesizer(int randomCandidates, int neighbourCount, const std::atomic<bool>& cancelled,
                      double guideWeight, FillRandom& random, int threads = 1);
+    ~ScaleSynthesizer();
 
     // Fills the level. sourceMap (CV_32SC2, the level's size) holds the (x, y) source of every
     // filled pixel and (-1, -1) elsewhere; it gives the seeds and is updated. Returns false, and
@@ -173,6 +175,9 @@ private:
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
     struct FreeCells { void operator()(Cell* cells) const; };
     std::unique_ptr<Cell[], FreeCells> cells;
+    // The cost tables in the form the sixteen-candidate scorers read; none when they cannot be
+    // used.
+    std::unique_ptr<WideTables> wideTables;
     int width = 0;
     int height = 0;
     cv::Mat* picture = nullptr;
