@@ -22,13 +22,37 @@ constexpr std::int64_t CoarsestLevelPixels = 10000;
 // one column (or row) to the left of (or above) the seeded pixel, and a known pixel there must
 // keep its colour and its label. A pixel that came in labelled Filled but never got a source
 // (its level had nothing to copy from) seeds nothing.
-// A source map of the given size with no source anywhere.
-cv::Mat unsetSourceMap(cv::Size size)
+// The smallest rectangle holding every pixel of the hole (Target or Filled); empty without one.
+cv::Rect holeBounds(const cv::Mat& labels)
+{
+    int left = labels.cols, right = -1, top = labels.rows, bottom = -1;
+    for (int r = 0; r < labels.rows; ++r) {
+        const auto* row = labels.ptr<std::uint8_t>(r);
+        int first = 0;
+        while (first < labels.cols && row[first] < Filled)
+            ++first;
+        if (first == labels.cols)
+            continue;
+        int last = labels.cols - 1;
+        while (row[last] < Filled)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, r);
+        bottom = r;
+    }
+    return right < 0 ? cv::Rect() : cv::Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
+// A source map for a level with these labels, with no source anywhere in the hole. Only the
+// hole's pixels can have a source and the map is read nowhere else, so only the hole's rectangle
+// is written: the rest of a large level's map is never touched (and costs no memory).
+cv::Mat unsetSourceMap(const cv::Mat& labels)
 {
     cv::Mat map;
     map.allocator = HugePageAllocator::instance();
-    map.create(size, CV_32SC2);
-    map.setTo(cv::Scalar(-1, -1));
+    map.create(labels.size(), CV_32SC2);
+    map(holeBounds(labels)).setTo(cv::Scalar(-1, -1));
     return map;
 }
 
@@ -37,7 +61,7 @@ cv::Mat unsetSourceMap(cv::Size size)
 cv::Mat carryUp(const cv::Mat& coarseLabels, const cv::Mat& coarseMap, cv::Mat& finePicture,
                 cv::Mat& fineLabels, bool withMap)
 {
-    cv::Mat fineMap = withMap ? unsetSourceMap(fineLabels.size()) : cv::Mat();
+    cv::Mat fineMap = withMap ? unsetSourceMap(fineLabels) : cv::Mat();
     for (int r = 0; r < coarseLabels.rows; ++r) {
         const auto* label = coarseLabels.ptr<std::uint8_t>(r);
         const auto* source = coarseMap.ptr<cv::Vec2i>(r);
@@ -144,7 +168,7 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
 
     FillRandom random(seed);
     const int workers = threadCount(threads);
-    cv::Mat sourceMap = unsetSourceMap(plan[count - 1].size);
+    cv::Mat sourceMap = unsetSourceMap(labelLevels[count - 1]);
     for (int j = count - 1; j >= 0; --j) {
         if (cancelled.load(std::memory_order_relaxed))
             break;

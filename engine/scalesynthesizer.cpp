@@ -1071,10 +1071,13 @@ bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
     if (!isUnset(seed) && inside(seed[0], seed[1]) && !attempt(cv::Point(seed[0], seed[1])))
         return false;
     // The neighbours are none of the pixels still to be written: gatherNeighbours made sure.
-    // A Source pixel never is one either.
+    // A Source pixel never is one either. Only pixels of the hole ever have a source, and the
+    // map is read nowhere else: the fill leaves the rest of it unset only where needed.
     for (const NeighbourSample& s : ws.neighbourhood) {
         if (best == 0)
             break;
+        if (cell(p.x + s.dx, p.y + s.dy).label != Filled)
+            continue;
         const cv::Vec2i source = sourceMap->at<cv::Vec2i>(p.y + s.dy, p.x + s.dx);
         if (isUnset(source))
             continue;
