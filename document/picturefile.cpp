@@ -1,6 +1,7 @@
 #include "picturefile.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,27 @@ const int SavedDotsPerMeter = 11811;
 // megapixels is well above the largest camera sensors (150 megapixels) and keeps the document
 // of the largest picture accepted near 3 GB (16 bytes a pixel).
 const qint64 MaxPicturePixels = 200'000'000;
+
+// `picture` as an image of its own over the very same pixels, with the same colour table,
+// colour space, offset and texts. Changing its density does not copy the pixels, as it would for
+// a copy of `picture`, which shares them: for a picture of 36 MB that copy costs about a tenth
+// of a second, most of it page faults. The image must only be read, and only while
+// `picture` lives.
+QImage sharedPixels(const QImage& picture)
+{
+    QImage view(const_cast<uchar*>(picture.constBits()), picture.width(), picture.height(),
+                picture.bytesPerLine(), picture.format());
+    if (view.isNull())
+        return picture;
+    view.setColorTable(picture.colorTable());
+    view.setColorSpace(picture.colorSpace());
+    view.setOffset(picture.offset());
+    view.setDotsPerMeterX(picture.dotsPerMeterX());
+    view.setDotsPerMeterY(picture.dotsPerMeterY());
+    for (const QString& key : picture.textKeys())
+        view.setText(key, picture.text(key));
+    return view;
+}
 
 // Where a save really goes: the file a symbolic link points to, so that the link survives.
 QString resolveTarget(const QString& fileName)
@@ -190,7 +212,8 @@ bool savePicture(const QImage& picture, QImage::Format imageFormat, const QStrin
     if (picture.isNull() || fileName.isEmpty())
         return false;
     // Format conversion keeps the colour space, so the writer embeds the opened file's profile.
-    QImage image = picture.format() == imageFormat ? picture : picture.convertToFormat(imageFormat);
+    QImage image = picture.format() == imageFormat ? sharedPixels(picture)
+                                                   : picture.convertToFormat(imageFormat);
     image.setDotsPerMeterX(SavedDotsPerMeter);
     image.setDotsPerMeterY(SavedDotsPerMeter);
 

@@ -208,6 +208,7 @@ private slots:
     void pastedPictureGetsOnlyTheSoftwareTag();
     void everyFormatSaves_data();
     void everyFormatSaves();
+    void savingKeepsThePicturesOwnData();
     void pictureGoesBackToItsReadFormat_data();
     void pictureGoesBackToItsReadFormat();
     void colourProfileSurvives_data();
@@ -408,6 +409,39 @@ void tst_PictureFile::everyFormatSaves()
         QVERIFY(exif.empty());
     }
     QCOMPARE(entriesOf(dir->path()), QStringList({name}));
+}
+
+// What the image writer stores besides the pixels comes from the picture, the density excepted,
+// and the picture given to savePicture is left as it was.
+void tst_PictureFile::savingKeepsThePicturesOwnData()
+{
+    QImage picture = photoLike(QSize(1201, 1001), true);
+    picture.setColorSpace(QColorSpace::DisplayP3);
+    picture.setOffset(QPoint(12, 34));
+    picture.setText("Description", "a test picture");
+    picture.setDotsPerMeterX(2835);
+    picture.setDotsPerMeterY(2835);
+    const QImage before = picture.copy();
+    const uchar* const pixels = picture.constBits();
+
+    Exiv2::ExifData exifData;
+    const QString saved = path("saved.png");
+    QVERIFY(savePicture(picture, picture.format(), saved, 85, exifData));
+
+    const QImage back(saved);
+    QCOMPARE(back.format(), picture.format());
+    QCOMPARE(back, picture);
+    QCOMPARE(back.colorSpace(), picture.colorSpace());
+    QCOMPARE(back.offset(), picture.offset());
+    QCOMPARE(back.text("Description"), QString("a test picture"));
+    QCOMPARE(back.dotsPerMeterX(), 11811);
+    QCOMPARE(back.dotsPerMeterY(), 11811);
+
+    QCOMPARE(picture.constBits(), pixels);
+    QCOMPARE(picture, before);
+    QCOMPARE(picture.dotsPerMeterX(), 2835);
+    QCOMPARE(picture.dotsPerMeterY(), 2835);
+    QCOMPARE(picture.offset(), QPoint(12, 34));
 }
 
 void tst_PictureFile::pictureGoesBackToItsReadFormat_data()
