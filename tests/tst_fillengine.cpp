@@ -37,10 +37,11 @@ struct Fill {
         labels(hole).setTo(Target);
     }
 
-    bool run(std::optional<std::uint64_t> seed = 7, bool cancel = false)
+    bool run(std::optional<std::uint64_t> seed = 7, bool cancel = false, int threads = 0)
     {
         FillEngine engine(picture, labels, guide, 0.5);
         engine.seed = seed;
+        engine.threads = threads;
         cancelled = cancel;
         return engine.run(progress, cancelled);
     }
@@ -78,6 +79,7 @@ private slots:
     void levelPlan_data();
     void levelPlan();
     void fixedSeedRepeats();
+    void largeLevelsOnSeveralThreads();
     void matchesReferenceFill_data();
     void matchesReferenceFill();
     void onlyTheHoleChanges_data();
@@ -123,6 +125,21 @@ void tst_FillEngine::fixedSeedRepeats()
     QVERIFY(second.run(1234));
     QVERIFY(sameMat(first.picture, second.picture));
     QVERIFY(sameMat(first.labels, second.labels));
+}
+
+// A level of a million pixels and more is got ready on several threads, and its source map is
+// set only around the hole: the same result as on one thread. (Too large for the plain fill.)
+void tst_FillEngine::largeLevelsOnSeveralThreads()
+{
+    const cv::Size size(1400, 900);
+    const cv::Rect hole(1240, 560, 90, 80);   // far from the corner, across the bands of rows
+    Fill single(size, hole);
+    Fill shared(size, hole);
+    QVERIFY(single.run(55, false, 1));
+    QVERIFY(shared.run(55, false, 3));
+    QCOMPARE(cv::countNonZero(shared.labels == Target), 0);
+    QVERIFY(sameMat(single.picture, shared.picture));
+    QVERIFY(sameMat(single.labels, shared.labels));
 }
 
 void tst_FillEngine::matchesReferenceFill_data()
