@@ -149,8 +149,8 @@ QRect greyBounds(const QImage& file)
 // stroke the window's Load Mask would make of it: the rectangle of the pixels of exactly that
 // colour, with the file's pixels inside it. A file without such a pixel is taken as a black
 // and white or grey mask. `what` names the file's role in messages. Returns null with `error`
-// set when the file cannot be used. Besides the decoded file, only the marked rectangle is
-// held at 32 bits a pixel.
+// set when the file cannot be used. A file of fewer bits a pixel is brought to 32 bits only a
+// band of rows at a time and in the marked rectangle, never as a whole.
 std::unique_ptr<ScribbleImageAction> readMarks(const QString& fileName, const QString& what,
                                                QRgb colour, const QSize& pictureSize,
                                                QString& error)
@@ -162,6 +162,7 @@ std::unique_ptr<ScribbleImageAction> readMarks(const QString& fileName, const QS
     const bool declaredOtherSize = declared.isValid() && declared != pictureSize;
     QImage file;
     if (!declaredOtherSize) {
+        // Decoded into huge pages when the reader takes the image it is given (see loadPicture).
         file = hugePageImage(declared, reader.imageFormat());
         if (!reader.read(&file))
             file = QImage();
