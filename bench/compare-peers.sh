@@ -18,6 +18,7 @@
 #   PER_SET     test pictures taken from each of its collections (default 2)
 #   RUNS        runs of every command; the shortest wall time counts (default 1)
 #   KEEP        a folder to copy every result into, to look at them
+#   CASES       only the cases whose names contain one of these words, e.g. "2560x1600 4000x2250"
 #
 # The machine's other load shows in wall times; the CPU seconds (user + system, all threads)
 # are printed beside them. G'MIC and patchfill-cli both use every core.
@@ -196,6 +197,13 @@ declare -A verdict goals
 for picture in "$work"/cases/*.pic.*; do
     name=$(basename "$picture")
     name=${name%%.pic.*}
+    if [ -n "${CASES:-}" ]; then
+        wanted=no
+        for word in $CASES; do
+            [[ $name == *"$word"* ]] && wanted=yes
+        done
+        [ "$wanted" = yes ] || continue
+    fi
     mask=$work/cases/$name-mask.png
     read -r size hole < <("$python" -c '
 import sys, cv2
