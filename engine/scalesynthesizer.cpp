@@ -540,9 +540,10 @@ void ScaleSynthesizer::findSources()
         }
     }
     sourceCount = count;
-    // About one run per bucket, so that finding a source takes a step or two.
+    // Buckets of a sixteenth to a thirty-second of the average run, so that finding a source
+    // rarely takes a step along the runs (each step waits on the one before).
     bucketShift = 0;
-    while (bucketShift < 31 && (std::size_t(1) << (bucketShift + 1)) * sourceRuns.size() <= count)
+    while (bucketShift < 31 && (std::size_t(1) << (bucketShift + 5)) * sourceRuns.size() <= count)
         ++bucketShift;
     runOfBucket.assign((count >> bucketShift) + 1, 0);
     std::size_t run = 0;
