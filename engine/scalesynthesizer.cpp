@@ -53,6 +53,8 @@ constexpr std::size_t ThreadedSources = 2048;
 // A refined level's targets go in batches of about 1 / BatchDivisor of them.
 constexpr std::size_t BatchDivisor = 1500;
 constexpr std::size_t MinBatch = 8;
+// The runs of sources per thread at the coarsest level.
+constexpr int RunsPerThread = 8;
 // How many sources a thread scores between two looks at the other threads' best scores.
 constexpr std::size_t BoundRefreshInterval = 64;
 
@@ -757,19 +759,23 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         std::atomic<int> best{INT_MAX};
         cv::Point position;
     };
-    std::vector<RunResult> runs(crewSize);
+    // The sources go in consecutive runs, several per thread, which the threads take in turn
+    // as they finish: the cost of a run is not known beforehand.
+    const int runCount = crewSize == 1 ? 1 : crewSize * RunsPerThread;
+    std::vector<RunResult> runs(runCount);
+    std::atomic<int> nextRun{0};
     const std::vector<std::int64_t> expectedCosts = costsAgainstSources();
     const bool wide = wideTables != nullptr;
     int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
 
     const auto scanRun = [&](int run) {
-        const std::size_t first = sourceCount * run / crewSize;
-        const std::size_t last = sourceCount * (run + 1) / crewSize;
+        const std::size_t first = sourceCount * run / runCount;
+        const std::size_t last = sourceCount * (run + 1) / runCount;
         // A candidate of this run wins only with a score below the best of the runs before it,
         // and not above the best of the runs after it.
         const auto bound = [&] {
             std::int64_t limit = knownBest;
-            for (int other = 0; other < crewSize; ++other) {
+            for (int other = 0; other < runCount; ++other) {
                 if (other == run)
                     continue;
                 const std::int64_t theirs = runs[other].best.load(std::memory_order_relaxed);
@@ -801,10 +807,18 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         runs[run].position = ownPosition;
         runs[run].best.store(own, std::memory_order_relaxed);
     };
+    const auto scanRuns = [&](int) {
+        for (;;) {
+            const int run = nextRun.fetch_add(1, std::memory_order_relaxed);
+            if (run >= runCount)
+                return;
+            scanRun(run);
+        }
+    };
 
     // Stops the helpers also when this thread leaves by an exception.
     Crew crew;
-    crew.start(crewSize - 1, scanRun);
+    crew.start(crewSize - 1, scanRuns);
     const std::uint64_t n = targets.size();
     for (std::uint64_t k = 0; k < n; ++k) {
         if (cancelled.load(std::memory_order_relaxed))
@@ -821,7 +835,8 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         knownBest = best;
         for (RunResult& result : runs)
             result.best.store(INT_MAX, std::memory_order_relaxed);
-        crew.runRound([&] { scanRun(0); });
+        nextRun.store(0, std::memory_order_relaxed);
+        crew.runRound([&] { scanRuns(0); });
         for (const RunResult& result : runs) {
             const int score = result.best.load(std::memory_order_relaxed);
             if (score < best) {
