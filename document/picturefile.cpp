@@ -180,9 +180,11 @@ QImage* loadPicture(const QString& fileName)
     // A picture of 32 bits a pixel is decoded straight into a raster in huge pages: the readers
     // write into an image given to them when its size and format are those they produce.
     // Otherwise, or when the reader turns the picture upright, the reader makes its own.
+    // A damaged file can leave a reader without a format, or with a value that names none.
     QImage picture;
     const QImage::Format declaredFormat = reader.imageFormat();
-    if (declaredFormat != QImage::Format_Invalid
+    if (declared.isValid() && declaredFormat > QImage::Format_Invalid
+        && declaredFormat < QImage::NImageFormats
         && QImage::toPixelFormat(declaredFormat).bitsPerPixel() == 32)
         picture = hugePageImage(declared, declaredFormat);
     if (!reader.read(&picture) || picture.isNull())
