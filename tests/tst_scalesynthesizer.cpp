@@ -588,12 +588,13 @@ void tst_ScaleSynthesizer::matchesReference_data()
     QTest::newRow("finest level, 2 threads, ring donor") << 1 << 16 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true;
     QTest::newRow("finest level, 3 threads, no seeds") << 1 << 16 << 0.5 << QSize(90, 70) << QRect(20, 20, 40, 30) << false << 3 << false << true;
     // Wide levels, where most candidates are scored sixteen at a time and the rest (near the
-    // border) one at a time; a guidance weight whose costs only the table gives; the same
-    // levels with every candidate scored on its own.
+    // border) one at a time; a guidance weight whose costs only the table gives; levels with
+    // every candidate scored on its own, as on processors without the wide instructions.
     QTest::newRow("coarsest, wide level") << 0 << 100 << 0.5 << QSize(112, 64) << QRect(50, 26, 12, 10) << false << 1 << false << true;
     QTest::newRow("coarsest, wide level, hole on the left border, odd weight") << 0 << 100 << 1.3 << QSize(96, 64) << QRect(0, 20, 12, 14) << false << 2 << false << true;
     QTest::newRow("coarsest, wide level, ring donor, lines") << 0 << 100 << 5.0 << QSize(140, 90) << QRect(50, 30, 30, 26) << false << 2 << true << true;
     QTest::newRow("coarsest, one at a time") << 0 << 100 << 0.5 << QSize(112, 64) << QRect(50, 26, 12, 10) << false << 2 << false << false;
+    QTest::newRow("middle level, one at a time, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << false;
     QTest::newRow("coarsest, one at a time, ring donor") << 0 << 100 << 5.0 << QSize(140, 90) << QRect(50, 30, 30, 26) << false << 1 << true << false;
 }
 
