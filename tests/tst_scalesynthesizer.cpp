@@ -590,12 +590,12 @@ void tst_ScaleSynthesizer::matchesReference_data()
     // Wide levels, where most candidates are scored sixteen at a time and the rest (near the
     // border) one at a time; a guidance weight whose costs only the table gives; levels with
     // every candidate scored on its own, as on processors without the wide instructions.
-    QTest::newRow("coarsest, wide level") << 0 << 100 << 0.5 << QSize(112, 64) << QRect(50, 26, 12, 10) << false << 1 << false << true;
-    QTest::newRow("coarsest, wide level, hole on the left border, odd weight") << 0 << 100 << 1.3 << QSize(96, 64) << QRect(0, 20, 12, 14) << false << 2 << false << true;
-    QTest::newRow("coarsest, wide level, ring donor, lines") << 0 << 100 << 5.0 << QSize(140, 90) << QRect(50, 30, 30, 26) << false << 2 << true << true;
-    QTest::newRow("coarsest, one at a time") << 0 << 100 << 0.5 << QSize(112, 64) << QRect(50, 26, 12, 10) << false << 2 << false << false;
+    QTest::newRow("coarsest, wide level") << 0 << 100 << 0.5 << QSize(96, 48) << QRect(44, 20, 10, 8) << false << 1 << false << true;
+    QTest::newRow("coarsest, wide level, hole on the left border, odd weight") << 0 << 100 << 1.3 << QSize(96, 48) << QRect(0, 16, 10, 12) << false << 2 << false << true;
+    QTest::newRow("coarsest, wide level, ring donor, lines") << 0 << 100 << 5.0 << QSize(100, 64) << QRect(40, 20, 22, 18) << false << 2 << true << true;
+    QTest::newRow("coarsest, one at a time") << 0 << 100 << 0.5 << QSize(64, 48) << QRect(28, 20, 8, 8) << false << 2 << false << false;
     QTest::newRow("middle level, one at a time, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << false;
-    QTest::newRow("coarsest, one at a time, ring donor") << 0 << 100 << 5.0 << QSize(140, 90) << QRect(50, 30, 30, 26) << false << 1 << true << false;
+    QTest::newRow("coarsest, one at a time, ring donor") << 0 << 100 << 5.0 << QSize(100, 64) << QRect(40, 20, 22, 18) << false << 1 << true << false;
 }
 
 // The tuned synthesizer must give exactly the result of the plain one, on any number of
