@@ -7,7 +7,10 @@
 
 QImage hugePageImage(const QSize& size, QImage::Format format)
 {
-    if (size.isEmpty() || format == QImage::Format_Invalid)
+    // A reader of a damaged file may name no format at all, or a value that is none.
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+        return QImage();
+    if (size.isEmpty())
         return QImage(size, format);
     // Rows start on 32-bit boundaries, as in every QImage.
     const int bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();

@@ -8,8 +8,8 @@
 // a picture-sized raster is written from end to end as soon as it exists, and in huge pages that
 // costs a small part of the page faults it takes in ordinary ones. The image frees the block when
 // its last copy goes; a copy that is written to gets memory of its own, as with any QImage. Like
-// QImage's own constructor it gives the null image when the size is empty, the format invalid or
-// the memory cannot be had.
+// QImage's own constructor it gives the null image when the size is empty, the format invalid (or
+// a value that names no format, as a damaged file's reader may give) or the memory cannot be had.
 QImage hugePageImage(const QSize& size, QImage::Format format);
 
 #endif

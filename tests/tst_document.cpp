@@ -42,6 +42,7 @@ private slots:
     void resetImage();
     void hugePageImage_data();
     void hugePageImage();
+    void hugePageImageRefusesWhatIsNoImage();
     void commandsOutliveTheirLayers();
 };
 
@@ -132,6 +133,16 @@ void tst_Document::resetImage()
     for (int y = 0; y < newSize.height(); ++y)
         for (int x = 0; x < newSize.width(); ++x)
             QCOMPARE(layer.image->pixel(x, y), 0u);
+}
+
+// A damaged file's reader may name a format value that is none; an empty size is no image either.
+void tst_Document::hugePageImageRefusesWhatIsNoImage()
+{
+    QVERIFY(::hugePageImage(QSize(64, 48), QImage::Format_Invalid).isNull());
+    QVERIFY(::hugePageImage(QSize(64, 48), QImage::Format(QImage::NImageFormats)).isNull());
+    QVERIFY(::hugePageImage(QSize(64, 48), QImage::Format(-7)).isNull());
+    QVERIFY(::hugePageImage(QSize(64, 48), QImage::Format(123456)).isNull());
+    QVERIFY(::hugePageImage(QSize(0, 48), QImage::Format_ARGB32).isNull());
 }
 
 void tst_Document::hugePageImage_data()
