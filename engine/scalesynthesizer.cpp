@@ -33,6 +33,8 @@ constexpr std::size_t PerturbationStride = 20;
 constexpr int CellPrefetchDistance = 12;
 // Scoring looks at the running sum after every ProbeGroup probes.
 constexpr int ProbeGroup = 4;
+// Candidates scored side by side by the 512-bit scorers.
+constexpr int WideLanes = 16;
 // How many targets ahead their surroundings are requested, and how far around them.
 constexpr std::uint64_t TargetPrefetchDistance = 2;
 constexpr int TargetPrefetchRadius = 3;
@@ -336,6 +338,32 @@ struct WideScorer {
                     guideSums[p], lookUp(guideTable[p], guideDifference, guideUpper), ones);
     }
 
+    // Adds the probe's costs against one cell per lane, given as its colour and mark
+    // (0xMMRRGGBB) and its guidance colour (0x00RRGGBB). Only a cell marked 0 is compared; any
+    // other counts as a Target pixel.
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addLanes(
+            const SynthesisProbe& probe, __m512i colour, __m512i guide)
+    {
+        const __mmask16 known = _mm512_testn_epi32_mask(colour, labelByte);
+        holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
+        const __m512i ownColour = _mm512_set1_epi32(int(probe.colourBytes));
+        const __m512i ownGuide = _mm512_set1_epi32(int(probe.guideBytes));
+        const __m512i colourDifference = _mm512_maskz_mov_epi32(
+                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(colour, ownColour),
+                                             _mm512_min_epu8(colour, ownColour)));
+        const __m512i guideDifference = _mm512_maskz_mov_epi32(
+                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(guide, ownGuide),
+                                             _mm512_min_epu8(guide, ownGuide)));
+        const __mmask64 colourUpper = _mm512_movepi8_mask(colourDifference);
+        const __mmask64 guideUpper = _mm512_movepi8_mask(guideDifference);
+        for (int p = 0; p < colourPlanes; ++p)
+            colourSums[p] = _mm512_dpbusd_epi32(
+                    colourSums[p], lookUp(colourTable[p], colourDifference, colourUpper), ones);
+        for (int p = 0; p < guidePlanes; ++p)
+            guideSums[p] = _mm512_dpbusd_epi32(
+                    guideSums[p], lookUp(guideTable[p], guideDifference, guideUpper), ones);
+    }
+
     // Every lane's sum so far.
     PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i total() const
     {
@@ -424,6 +452,45 @@ PATCHFILL_WIDE_TARGET std::uint32_t firstGroupOfSixteen(const SynthesisCell* cel
     return _mm512_cmplt_epi32_mask(scorer.total(), _mm512_set1_epi32(limit));
 }
 
+// firstGroupOfSixteen on compact cells (0xMMRRGGBB) whose guidance colour is that of their row
+// (rowGuide): `rows` gives each candidate's row. A probe of the group on a cell with a mark of
+// FirstBatchMark or more sets `blocked`, with nothing decided: score() must then take the
+// candidates one by one, since only it knows whether such a cell is a Target pixel. Every probe
+// must lie inside the cell array.
+PATCHFILL_WIDE_TARGET std::uint32_t firstGroupOfSixteenCompact(const std::uint32_t* compact,
+                                                               const std::uint32_t* rowGuide,
+                                                               const std::int64_t* positions,
+                                                               const std::int32_t* rows,
+                                                               const SynthesisProbe* probes,
+                                                               const WideTables& tables,
+                                                               int limit, bool& blocked)
+{
+    WideScorer scorer(tables);
+    const __m512i low = _mm512_loadu_si512(positions);
+    const __m512i high = _mm512_loadu_si512(positions + 8);
+    const __m512i row = _mm512_loadu_si512(rows);
+    const __m512i firstBusy = _mm512_set1_epi32(int(std::uint32_t(2) << 24));
+    __mmask16 busy = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m512i offset = _mm512_set1_epi64(probes[i].offset);
+        const __m256i a = _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xFF,
+                                                      _mm512_add_epi64(low, offset), compact, 4);
+        const __m256i b = _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xFF,
+                                                      _mm512_add_epi64(high, offset), compact, 4);
+        // The masked forms: the plain ones start from an undefined register.
+        const __m512i zero = _mm512_setzero_si512();
+        const __m512i lower = _mm512_mask_inserti64x4(zero, 0xFF, zero, a, 0);
+        const __m512i colour = _mm512_mask_inserti64x4(lower, 0xFF, lower, b, 1);
+        const __m512i guide = _mm512_mask_i32gather_epi32(
+                _mm512_setzero_si512(), 0xFFFF,
+                _mm512_add_epi32(row, _mm512_set1_epi32(probes[i].dy)), rowGuide, 4);
+        busy |= _mm512_cmpge_epu32_mask(colour, firstBusy);
+        scorer.addLanes(probes[i], colour, guide);
+    }
+    blocked = busy != 0;
+    return _mm512_cmplt_epi32_mask(scorer.total(), _mm512_set1_epi32(limit));
+}
+
 #else
 
 bool wideScoringSupported()
@@ -477,9 +544,9 @@ bool isUnset(const cv::Vec2i& source)
 } // namespace
 
 
-void ScaleSynthesizer::FreeCells::operator()(Cell* cells) const
+void ScaleSynthesizer::FreeBlock::operator()(void* block) const
 {
-    HugePageAllocator::release(cells);
+    HugePageAllocator::release(block);
 }
 
 ScaleSynthesizer::ScaleSynthesizer(int randomCandidates, int neighbourCount,
@@ -518,6 +585,8 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
         if (!wideTables->usable())
             wideTables.reset();
     }
+    if (randomCandidates >= WideLanes)
+        makeCompactCells();
     if (randomCandidates == 0)
         searchEverySource(targets, progress);
     else
@@ -609,6 +678,55 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
         }
     };
     shareRows(height, std::size_t(width) * height, threads, copyRows);
+}
+
+// Builds compactCells and rowGuide when every row of the level has one guidance colour; leaves
+// them empty otherwise.
+void ScaleSynthesizer::makeCompactCells()
+{
+    compactCells.reset();
+    rowGuide.clear();
+    const std::size_t pixels = std::size_t(width) * height;
+    if (pixels == 0)
+        return;
+    std::unique_ptr<std::uint32_t[], FreeBlock> compact(static_cast<std::uint32_t*>(
+            HugePageAllocator::allocateBlock(pixels * sizeof(std::uint32_t))));
+    std::vector<std::uint32_t> guides(height);
+    std::atomic<bool> constant{true};
+    const auto guideOf = [](const Cell& c) {
+        return std::uint32_t(c.guide[0]) | std::uint32_t(c.guide[1]) << 8
+            | std::uint32_t(c.guide[2]) << 16;
+    };
+    shareRows(height, pixels, threads, [&](int top, int bottom) {
+        for (int y = top; y < bottom && constant.load(std::memory_order_relaxed); ++y) {
+            const Cell* row = cells.get() + std::size_t(y) * width;
+            std::uint32_t* out = compact.get() + std::size_t(y) * width;
+            const std::uint32_t guide = guideOf(row[0]);
+            for (int x = 0; x < width; ++x) {
+                const Cell& c = row[x];
+                if (guideOf(c) != guide) {
+                    constant.store(false, std::memory_order_relaxed);
+                    return;
+                }
+                out[x] = std::uint32_t(c.colour[0]) | std::uint32_t(c.colour[1]) << 8
+                    | std::uint32_t(c.colour[2]) << 16 | std::uint32_t(c.mark) << 24;
+            }
+            guides[y] = guide;
+        }
+    });
+    if (!constant.load(std::memory_order_relaxed))
+        return;
+    compactCells = std::move(compact);
+    rowGuide = std::move(guides);
+}
+
+void ScaleSynthesizer::setMark(std::size_t index, std::uint8_t mark)
+{
+    cells.get()[index].mark = mark;
+    if (compactCells) {
+        std::uint32_t& c = compactCells.get()[index];
+        c = (c & 0x00FFFFFFu) | std::uint32_t(mark) << 24;
+    }
 }
 
 // The colour cost is a Lorentzian of the difference, 65536 at d = -256; the guidance cost is
@@ -930,8 +1048,7 @@ void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, Fill
         const std::size_t end = std::min(n, begin + batchSize);
         for (std::size_t k = begin; k < end; ++k) {
             const cv::Point p = targets[k];
-            cells.get()[std::size_t(p.y) * width + p.x].mark =
-                    std::uint8_t(FirstBatchMark + (k - begin));
+            setMark(std::size_t(p.y) * width + p.x, std::uint8_t(FirstBatchMark + (k - begin)));
             outcomes[k - begin].blocked = true;
         }
         batchBegin = begin;
@@ -1005,11 +1122,17 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
     for (int i = 0; i < firstCount; ++i)
         firstOffsets[i] = ws.probes[i].offset;
     const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
+    const std::uint32_t* compact = compactCells.get();
     const auto prefetchFirstGroup = [&](cv::Point c) {
         // Kept inside the array near the border.
         const std::ptrdiff_t centre = std::ptrdiff_t(c.y) * width + c.x;
-        for (int i = 0; i < firstCount; ++i)
-            prefetch(cells.get() + std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell));
+        for (int i = 0; i < firstCount; ++i) {
+            const std::ptrdiff_t at = std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell);
+            if (compact)
+                prefetch(compact + at);
+            else
+                prefetch(cells.get() + at);
+        }
     };
     const cv::Rect& box = ws.probeBox;
     const bool wide = wideTables && firstCount == ProbeGroup;
@@ -1017,21 +1140,26 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
 #ifdef PATCHFILL_WIDE_SCORING
         // Sixteen candidates at a time: the first group of probes for all of them at once, the
         // rest for the few that are still in the running, one by one and in order.
-        constexpr int Lanes = 16;
+        constexpr int Lanes = WideLanes;
         if (wide && randomCandidates - t >= Lanes) {
             for (int j = Lanes; j < 2 * Lanes && t + j < randomCandidates; ++j)
                 prefetchFirstGroup(ws.picks[t + j]);
             alignas(64) std::int64_t positions[Lanes];
+            alignas(64) std::int32_t rows[Lanes];
             bool inside = true;
             for (int j = 0; j < Lanes; ++j) {
                 const cv::Point c = ws.picks[t + j];
                 inside = inside && c.x + box.x >= 0 && c.y + box.y >= 0
                     && c.x + box.x + box.width < width && c.y + box.y + box.height < height;
                 positions[j] = std::int64_t(c.y) * width + c.x;
+                rows[j] = c.y;
             }
             bool blocked = true;
             std::uint32_t running = 0;
-            if (inside)
+            if (inside && compact)
+                running = firstGroupOfSixteenCompact(compact, rowGuide.data(), positions, rows,
+                                                     ws.probes.data(), *wideTables, best, blocked);
+            else if (inside)
                 running = firstGroupOfSixteen(cells.get(), positions, ws.probes.data(),
                                               *wideTables, best, ws.busyBelow, blocked);
             if (!blocked) {
@@ -1184,11 +1312,16 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
 // Target p takes the colour of source; both copies of the level learn it.
 void ScaleSynthesizer::write(cv::Point p, cv::Point source)
 {
-    Cell& target = cells.get()[std::size_t(p.y) * width + p.x];
+    const std::size_t index = std::size_t(p.y) * width + p.x;
+    Cell& target = cells.get()[index];
     const Cell& from = cell(source.x, source.y);
     std::copy(from.colour, from.colour + 3, target.colour);
     target.label = Filled;
     target.mark = 0;
+    if (compactCells) {
+        compactCells.get()[index] = std::uint32_t(from.colour[0])
+            | std::uint32_t(from.colour[1]) << 8 | std::uint32_t(from.colour[2]) << 16;
+    }
     picture->at<cv::Vec3b>(p.y, p.x) = cv::Vec3b(from.colour[0], from.colour[1], from.colour[2]);
     labels->at<std::uint8_t>(p.y, p.x) = Filled;
     sourceMap->at<cv::Vec2i>(p.y, p.x) = cv::Vec2i(source.x, source.y);
@@ -1304,6 +1437,9 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::score(const Workspace& ws, cv::Point
         || c.y + box.y + box.height >= height)
         return scoreNearBorder(ws, c, best);
 
+    if (compactCells)
+        return scoreCompact(ws, c, best);
+
     const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
     const int busyBelow = ws.busyBelow;
     const Cell* centre = cells.get() + std::ptrdiff_t(c.y) * width + c.x;
@@ -1324,6 +1460,58 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::score(const Workspace& ws, cv::Point
     };
     // Costs are never negative, so giving up after every fourth probe rejects exactly the
     // candidates that checking after each probe would.
+    const Probe* probe = ws.probes.data();
+    const Probe* const end = probe + ws.probes.size();
+    int sum = 0;
+    for (; end - probe >= 4; probe += 4) {
+        sum += cost(probe[0]) + cost(probe[1]) + cost(probe[2]) + cost(probe[3]);
+        if (blocked)
+            return Verdict::Blocked;
+        if (sum >= best)
+            return Verdict::Worse;
+    }
+    for (; probe != end; ++probe) {
+        sum += cost(*probe);
+        if (blocked)
+            return Verdict::Blocked;
+        if (sum >= best)
+            return Verdict::Worse;
+    }
+    best = sum;
+    return Verdict::Better;
+}
+
+// score() on the compact cells, for a candidate away from the border.
+ScaleSynthesizer::Verdict ScaleSynthesizer::scoreCompact(const Workspace& ws, cv::Point c,
+                                                         int& best) const
+{
+    const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
+    const std::uint32_t busyBelow = std::uint32_t(ws.busyBelow);
+    const std::ptrdiff_t at = std::ptrdiff_t(c.y) * width + c.x;
+    const std::uint32_t* centre = compactCells.get() + at;
+    const std::uint32_t* guides = rowGuide.data() + c.y;
+    bool blocked = false;
+    const auto cost = [&](const Probe& probe) {
+        const std::uint32_t q = centre[probe.offset];
+        const std::uint32_t mark = q >> 24;
+        if (mark) {
+            if (mark >= FirstBatchMark && mark < busyBelow) {
+                blocked = true;
+                return 0;
+            }
+            // A Target pixel, or a target of the batch that comes after this one, which may
+            // have a colour from a coarser level: the cells tell.
+            if (mark == 1 || cells.get()[at + probe.offset].label == Target)
+                return unusable;
+        }
+        const std::uint32_t g = guides[probe.dy];
+        return colourCost[probe.colour[0] - int(q & 0xFF)]
+            + guideCost[probe.guide[0] - int(g & 0xFF)]
+            + colourCost[probe.colour[1] - int((q >> 8) & 0xFF)]
+            + guideCost[probe.guide[1] - int((g >> 8) & 0xFF)]
+            + colourCost[probe.colour[2] - int((q >> 16) & 0xFF)]
+            + guideCost[probe.guide[2] - int((g >> 16) & 0xFF)];
+    };
     const Probe* probe = ws.probes.data();
     const Probe* const end = probe + ws.probes.size();
     int sum = 0;

@@ -135,6 +135,7 @@ private:
     void prepare(Workspace& ws) const;
     Verdict score(const Workspace& ws, cv::Point c, int& best) const;
     Verdict scoreNearBorder(const Workspace& ws, cv::Point c, int& best) const;
+    Verdict scoreCompact(const Workspace& ws, cv::Point c, int& best) const;
     bool continuePatches(Workspace& ws, cv::Point p, int& best, cv::Point& bestPos) const;
     bool findSource(Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
                     cv::Point& bestPos) const;
@@ -173,8 +174,17 @@ private:
     template <typename Visit>
     void forEachSource(std::size_t begin, std::size_t end, Visit visit) const;
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
-    struct FreeCells { void operator()(Cell* cells) const; };
-    std::unique_ptr<Cell[], FreeCells> cells;
+    struct FreeBlock { void operator()(void* block) const; };
+    std::unique_ptr<Cell[], FreeBlock> cells;
+    // Where a level with random candidates has one guidance colour all along every row (as it
+    // has without guide lines), candidates away from the border are scored on these instead of
+    // the cells: the colour and the mark of every cell in four bytes (0xMMRRGGBB), half the
+    // memory, so that more of it stays in the caches, and the guidance colour of every row
+    // (0x00RRGGBB). Empty otherwise. write() and setMark() keep them equal to the cells.
+    std::unique_ptr<std::uint32_t[], FreeBlock> compactCells;
+    std::vector<std::uint32_t> rowGuide;
+    void makeCompactCells();
+    void setMark(std::size_t index, std::uint8_t mark);
     // The cost tables in the form the sixteen-candidate scorers read; none when they cannot be
     // used.
     std::unique_ptr<WideTables> wideTables;
