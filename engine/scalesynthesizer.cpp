@@ -585,8 +585,6 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
         if (!wideTables->usable())
             wideTables.reset();
     }
-    if (randomCandidates >= WideLanes)
-        makeCompactCells();
     if (randomCandidates == 0)
         searchEverySource(targets, progress);
     else
@@ -599,14 +597,14 @@ void ScaleSynthesizer::findSources()
     sourceRuns.clear();
     std::uint32_t count = 0;
     for (int y = 0; y < height; ++y) {
-        const Cell* row = cells.get() + std::size_t(y) * width;
+        const std::uint8_t* row = labels->ptr<std::uint8_t>(y);
         for (int x = 0; x < width;) {
-            if (row[x].label != Source) {
+            if (row[x] != Source) {
                 ++x;
                 continue;
             }
             sourceRuns.push_back({x, y, count});
-            for (; x < width && row[x].label == Source; ++x)
+            for (; x < width && row[x] == Source; ++x)
                 ++count;
         }
     }
@@ -653,8 +651,8 @@ void ScaleSynthesizer::forEachSource(std::size_t begin, std::size_t end, Visit v
     }
 }
 
-// Takes a working copy of the level in cells; synthesizePixel writes every pixel it fills both
-// there and into the level's own matrices.
+// Takes a working copy of the level, in cells or in compact cells; synthesizePixel writes every
+// pixel it fills both there and into the level's own matrices.
 void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
 {
     picture = &level.picture;
@@ -662,6 +660,13 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
     sourceMap = &map;
     width = labels->cols;
     height = labels->rows;
+    cells.reset();
+    compactCells.reset();
+    rowGuide.clear();
+    if (randomCandidates >= WideLanes && guideAlongRows(level.guide)) {
+        makeCompactCells(level);
+        return;
+    }
     // Candidates are scattered over the whole level: huge pages spare most translation misses.
     cells.reset(static_cast<Cell*>(
             HugePageAllocator::allocateBlock(std::size_t(width) * height * sizeof(Cell))));
@@ -680,53 +685,69 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
     shareRows(height, std::size_t(width) * height, threads, copyRows);
 }
 
-// Builds compactCells and rowGuide when every row of the level has one guidance colour; leaves
-// them empty otherwise.
-void ScaleSynthesizer::makeCompactCells()
+// Whether every row of the guidance raster has one colour, and if so, rowGuide holds them.
+bool ScaleSynthesizer::guideAlongRows(const cv::Mat& guide)
 {
-    compactCells.reset();
-    rowGuide.clear();
-    const std::size_t pixels = std::size_t(width) * height;
-    if (pixels == 0)
-        return;
-    std::unique_ptr<std::uint32_t[], FreeBlock> compact(static_cast<std::uint32_t*>(
-            HugePageAllocator::allocateBlock(pixels * sizeof(std::uint32_t))));
-    std::vector<std::uint32_t> guides(height);
+    if (guide.empty())
+        return false;
+    std::vector<std::uint32_t> guides(guide.rows);
     std::atomic<bool> constant{true};
-    const auto guideOf = [](const Cell& c) {
-        return std::uint32_t(c.guide[0]) | std::uint32_t(c.guide[1]) << 8
-            | std::uint32_t(c.guide[2]) << 16;
-    };
-    shareRows(height, pixels, threads, [&](int top, int bottom) {
+    shareRows(guide.rows, std::size_t(guide.cols) * guide.rows, threads, [&](int top, int bottom) {
         for (int y = top; y < bottom && constant.load(std::memory_order_relaxed); ++y) {
-            const Cell* row = cells.get() + std::size_t(y) * width;
-            std::uint32_t* out = compact.get() + std::size_t(y) * width;
-            const std::uint32_t guide = guideOf(row[0]);
-            for (int x = 0; x < width; ++x) {
-                const Cell& c = row[x];
-                if (guideOf(c) != guide) {
-                    constant.store(false, std::memory_order_relaxed);
-                    return;
-                }
-                out[x] = std::uint32_t(c.colour[0]) | std::uint32_t(c.colour[1]) << 8
-                    | std::uint32_t(c.colour[2]) << 16 | std::uint32_t(c.mark) << 24;
+            const auto* row = guide.ptr<cv::Vec3b>(y);
+            const cv::Vec3b first = row[0];
+            const auto differs = [&](const cv::Vec3b& g) { return g != first; };
+            if (std::any_of(row + 1, row + guide.cols, differs)) {
+                constant.store(false, std::memory_order_relaxed);
+                return;
             }
-            guides[y] = guide;
+            guides[y] = std::uint32_t(first[0]) | std::uint32_t(first[1]) << 8
+                | std::uint32_t(first[2]) << 16;
         }
     });
     if (!constant.load(std::memory_order_relaxed))
-        return;
-    compactCells = std::move(compact);
+        return false;
     rowGuide = std::move(guides);
+    return true;
+}
+
+void ScaleSynthesizer::makeCompactCells(const LevelRasters& level)
+{
+    compactCells.reset(static_cast<std::uint32_t*>(HugePageAllocator::allocateBlock(
+            std::size_t(width) * height * sizeof(std::uint32_t))));
+    shareRows(height, std::size_t(width) * height, threads, [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            const auto* colour = level.picture.ptr<cv::Vec3b>(y);
+            const auto* label = level.labels.ptr<std::uint8_t>(y);
+            std::uint32_t* row = compactCells.get() + std::size_t(y) * width;
+            for (int x = 0; x < width; ++x)
+                row[x] = std::uint32_t(colour[x][0]) | std::uint32_t(colour[x][1]) << 8
+                    | std::uint32_t(colour[x][2]) << 16 | (label[x] == Target ? 1u << 24 : 0u);
+        }
+    });
 }
 
 void ScaleSynthesizer::setMark(std::size_t index, std::uint8_t mark)
 {
-    cells.get()[index].mark = mark;
     if (compactCells) {
         std::uint32_t& c = compactCells.get()[index];
         c = (c & 0x00FFFFFFu) | std::uint32_t(mark) << 24;
+    } else {
+        cells.get()[index].mark = mark;
     }
+}
+
+// Pixel (x, y) of the working copy, whichever form it has.
+SynthesisCell ScaleSynthesizer::cell(int x, int y) const
+{
+    const std::size_t index = std::size_t(y) * width + x;
+    if (!compactCells)
+        return cells.get()[index];
+    const std::uint32_t c = compactCells.get()[index];
+    const std::uint32_t g = rowGuide[y];
+    return {{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)},
+            {std::uint8_t(g), std::uint8_t(g >> 8), std::uint8_t(g >> 16)},
+            labels->ptr<std::uint8_t>(y)[x], std::uint8_t(c >> 24)};
 }
 
 // The colour cost is a Lorentzian of the difference, 65536 at d = -256; the guidance cost is
@@ -747,8 +768,9 @@ cv::Rect ScaleSynthesizer::targetBounds() const
 {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = labels->ptr<std::uint8_t>(y);
         for (int x = 0; x < width; ++x) {
-            if (!isHole(cell(x, y).label))
+            if (!isHole(row[x]))
                 continue;
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
@@ -774,7 +796,7 @@ std::vector<cv::Point> ScaleSynthesizer::diagonalOrder(const cv::Rect& rect) con
         for (int k = 0; k < count; ++k) {
             const int x = rect.x + m + k;
             const int y = rect.y + std::min(i, h) - 1 - k;
-            if (inside(x, y) && isHole(cell(x, y).label))
+            if (inside(x, y) && isHole(labelAt(x, y)))
                 targets.emplace_back(x, y);
         }
     }
@@ -795,8 +817,9 @@ std::vector<cv::Point> ScaleSynthesizer::visitingOrder()
         return targets;
     }
     for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = labels->ptr<std::uint8_t>(y);
         for (int x = 0; x < width; ++x) {
-            if (isHole(cell(x, y).label))
+            if (isHole(row[x]))
                 targets.emplace_back(x, y);
         }
     }
@@ -817,7 +840,7 @@ std::vector<std::int64_t> ScaleSynthesizer::costsAgainstSources() const
 {
     std::vector<std::int64_t> counts(6 * 256, 0);
     forEachSource(0, sourceCount, [&](cv::Point c) {
-        const Cell& known = cell(c.x, c.y);
+        const Cell known = cell(c.x, c.y);
         for (int ch = 0; ch < 3; ++ch) {
             ++counts[ch * 256 + known.colour[ch]];
             ++counts[(3 + ch) * 256 + known.guide[ch]];
@@ -1127,7 +1150,8 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
         // Kept inside the array near the border.
         const std::ptrdiff_t centre = std::ptrdiff_t(c.y) * width + c.x;
         for (int i = 0; i < firstCount; ++i) {
-            const std::ptrdiff_t at = std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell);
+            const std::ptrdiff_t at =
+                    std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell);
             if (compact)
                 prefetch(compact + at);
             else
@@ -1220,13 +1244,13 @@ bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
     for (const NeighbourSample& s : ws.neighbourhood) {
         if (best == 0)
             break;
-        if (cell(p.x + s.dx, p.y + s.dy).label != Filled)
+        if (cellLabel(p.x + s.dx, p.y + s.dy) != Filled)
             continue;
         const cv::Vec2i source = sourceMap->at<cv::Vec2i>(p.y + s.dy, p.x + s.dx);
         if (isUnset(source))
             continue;
         const cv::Point c(source[0] - s.dx, source[1] - s.dy);
-        if (inside(c.x, c.y) && cell(c.x, c.y).label == Source && !attempt(c))
+        if (inside(c.x, c.y) && cellLabel(c.x, c.y) == Source && !attempt(c))
             return false;
     }
     return true;
@@ -1313,14 +1337,15 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
 void ScaleSynthesizer::write(cv::Point p, cv::Point source)
 {
     const std::size_t index = std::size_t(p.y) * width + p.x;
-    Cell& target = cells.get()[index];
-    const Cell& from = cell(source.x, source.y);
-    std::copy(from.colour, from.colour + 3, target.colour);
-    target.label = Filled;
-    target.mark = 0;
+    const Cell from = cell(source.x, source.y);
     if (compactCells) {
         compactCells.get()[index] = std::uint32_t(from.colour[0])
             | std::uint32_t(from.colour[1]) << 8 | std::uint32_t(from.colour[2]) << 16;
+    } else {
+        Cell& target = cells.get()[index];
+        std::copy(from.colour, from.colour + 3, target.colour);
+        target.label = Filled;
+        target.mark = 0;
     }
     picture->at<cv::Vec3b>(p.y, p.x) = cv::Vec3b(from.colour[0], from.colour[1], from.colour[2]);
     labels->at<std::uint8_t>(p.y, p.x) = Filled;
@@ -1336,8 +1361,14 @@ void ScaleSynthesizer::prefetchAround(cv::Point p) const
     const int top = std::max(0, p.y - TargetPrefetchRadius);
     const int bottom = std::min(height - 1, p.y + TargetPrefetchRadius);
     for (int y = top; y <= bottom; ++y) {
-        prefetch(&cell(left, y));
-        prefetch(&cell(right, y));
+        if (compactCells) {
+            prefetch(compactCells.get() + std::size_t(y) * width + left);
+            prefetch(compactCells.get() + std::size_t(y) * width + right);
+            prefetch(labels->ptr<std::uint8_t>(y) + left);
+        } else {
+            prefetch(cells.get() + std::size_t(y) * width + left);
+            prefetch(cells.get() + std::size_t(y) * width + right);
+        }
         prefetch(&sourceMap->at<cv::Vec2i>(y, left));
         prefetch(&sourceMap->at<cv::Vec2i>(y, right));
     }
@@ -1374,7 +1405,7 @@ bool ScaleSynthesizer::gatherNeighbours(cv::Point p, Workspace& ws) const
             const int y = p.y + dy;
             if (!inside(x, y))
                 continue;
-            const Cell& known = cell(x, y);
+            const Cell known = cell(x, y);
             if (known.mark >= FirstBatchMark && known.mark < ws.busyBelow)
                 return false;
             ++visited;
@@ -1501,7 +1532,7 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::scoreCompact(const Workspace& ws, cv
             }
             // A Target pixel, or a target of the batch that comes after this one, which may
             // have a colour from a coarser level: the cells tell.
-            if (mark == 1 || cells.get()[at + probe.offset].label == Target)
+            if (mark == 1 || labels->ptr<std::uint8_t>(c.y + probe.dy)[c.x + probe.dx] == Target)
                 return unusable;
         }
         const std::uint32_t g = guides[probe.dy];
@@ -1541,15 +1572,19 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::scoreNearBorder(const Workspace& ws,
     for (const Probe& probe : ws.probes) {
         const int x = c.x + probe.dx;
         const int y = c.y + probe.dy;
-        const Cell* q = inside(x, y) ? &cell(x, y) : nullptr;
-        if (q && q->mark >= FirstBatchMark && q->mark < ws.busyBelow)
-            return Verdict::Blocked;
-        if (!q || q->label == Target) {
+        if (!inside(x, y)) {
             sum += unusable;
         } else {
-            for (int ch = 0; ch < 3; ++ch) {
-                sum += colourCost[probe.colour[ch] - q->colour[ch]];
-                sum += guideCost[probe.guide[ch] - q->guide[ch]];
+            const Cell q = cell(x, y);
+            if (q.mark >= FirstBatchMark && q.mark < ws.busyBelow)
+                return Verdict::Blocked;
+            if (q.label == Target) {
+                sum += unusable;
+            } else {
+                for (int ch = 0; ch < 3; ++ch) {
+                    sum += colourCost[probe.colour[ch] - q.colour[ch]];
+                    sum += guideCost[probe.guide[ch] - q.guide[ch]];
+                }
             }
         }
         if (sum >= best)

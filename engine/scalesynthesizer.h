@@ -151,7 +151,14 @@ private:
     void refineTargets(const std::vector<cv::Point>& targets, FillProgress& progress);
     bool isHole(std::uint8_t label) const { return label == Target || label == Filled; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    const Cell& cell(int x, int y) const { return cells.get()[std::size_t(y) * width + x]; }
+    Cell cell(int x, int y) const;
+    // The level's own labels, which write() keeps equal to the working copy's.
+    std::uint8_t labelAt(int x, int y) const { return labels->ptr<std::uint8_t>(y)[x]; }
+    // The label as the working copy has it, for a pixel whose cell is about to be read anyway.
+    std::uint8_t cellLabel(int x, int y) const
+    {
+        return compactCells ? labelAt(x, y) : cells.get()[std::size_t(y) * width + x].label;
+    }
 
     const std::atomic<bool>& cancelled;
     const double guideWeight;
@@ -176,14 +183,15 @@ private:
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
     struct FreeBlock { void operator()(void* block) const; };
     std::unique_ptr<Cell[], FreeBlock> cells;
-    // Where a level with random candidates has one guidance colour all along every row (as it
-    // has without guide lines), candidates away from the border are scored on these instead of
-    // the cells: the colour and the mark of every cell in four bytes (0xMMRRGGBB), half the
-    // memory, so that more of it stays in the caches, and the guidance colour of every row
-    // (0x00RRGGBB). Empty otherwise. write() and setMark() keep them equal to the cells.
+    // The working copy of a level with many random candidates and one guidance colour all along
+    // every row (as without guide lines), instead of the cells: the colour and the mark of every
+    // pixel in four bytes (0xMMRRGGBB), half the memory, so that more of what the candidates read
+    // stays in the caches; the guidance colour of every row (0x00RRGGBB); the labels are the
+    // level's own. Empty for other levels.
     std::unique_ptr<std::uint32_t[], FreeBlock> compactCells;
     std::vector<std::uint32_t> rowGuide;
-    void makeCompactCells();
+    bool guideAlongRows(const cv::Mat& guide);
+    void makeCompactCells(const LevelRasters& level);
     void setMark(std::size_t index, std::uint8_t mark);
     // The cost tables in the form the sixteen-candidate scorers read; none when they cannot be
     // used.
