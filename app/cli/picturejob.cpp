@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <system_error>
 
 #include "document.h"
 #include "donor.h"
@@ -145,28 +147,44 @@ QRect greyBounds(const QImage& file)
     return bounds;
 }
 
-// Reads a mask (colour MaskColor) or donor (DonorColor) file of the picture's size into the
-// stroke the window's Load Mask would make of it: the rectangle of the pixels of exactly that
-// colour, with the file's pixels inside it. A file without such a pixel is taken as a black
-// and white or grey mask. `what` names the file's role in messages. Returns null with `error`
-// set when the file cannot be used. A file of fewer bits a pixel is brought to 32 bits only a
-// band of rows at a time and in the marked rectangle, never as a whole.
-std::unique_ptr<ScribbleImageAction> readMarks(const QString& fileName, const QString& what,
-                                               QRgb colour, const QSize& pictureSize,
-                                               QString& error)
+// A mask or donor file as its reader gives it: the size it declares and, unless that size is
+// not the picture's, its pixels (null when they cannot be read).
+struct MarksFile {
+    QSize declared;
+    QImage pixels;
+    bool decoded = false;
+};
+
+// A file that declares another size than pictureSize is refused before it is decoded, so that a
+// small file claiming a huge picture costs nothing.
+MarksFile decodeMarks(const QString& fileName, const QSize& pictureSize)
 {
+    MarksFile marks;
     QImageReader reader(fileName);
-    // A file that declares another size is refused before it is decoded, so that a small file
-    // claiming a huge picture costs nothing.
-    const QSize declared = reader.size();
+    marks.declared = reader.size();
+    if (marks.declared.isValid() && marks.declared != pictureSize)
+        return marks;
+    // Decoded into huge pages when the reader takes the image it is given (see loadPicture).
+    marks.pixels = hugePageImage(marks.declared, reader.imageFormat());
+    if (!reader.read(&marks.pixels))
+        marks.pixels = QImage();
+    marks.decoded = true;
+    return marks;
+}
+
+// Turns a mask (colour MaskColor) or donor (DonorColor) file of the picture's size, decoded by
+// decodeMarks, into the stroke the window's Load Mask would make of it: the rectangle of the
+// pixels of exactly that colour, with the file's pixels inside it. A file without such a pixel is
+// taken as a black and white or grey mask. `what` names the file's role in messages. Returns
+// null with `error` set when the file cannot be used. A file of fewer bits a pixel is brought to
+// 32 bits only a band of rows at a time and in the marked rectangle, never as a whole.
+std::unique_ptr<ScribbleImageAction> readMarks(const MarksFile& marks, const QString& fileName,
+                                               const QString& what, QRgb colour,
+                                               const QSize& pictureSize, QString& error)
+{
+    const QSize& declared = marks.declared;
+    const QImage& file = marks.pixels;
     const bool declaredOtherSize = declared.isValid() && declared != pictureSize;
-    QImage file;
-    if (!declaredOtherSize) {
-        // Decoded into huge pages when the reader takes the image it is given (see loadPicture).
-        file = hugePageImage(declared, reader.imageFormat());
-        if (!reader.read(&file))
-            file = QImage();
-    }
     if (!declaredOtherSize && file.isNull()) {
         error = QString("%1: cannot read the %2").arg(fileName, what);
         return nullptr;
@@ -258,6 +276,17 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
 
     // Opened as the window opens a file: upright, at 32 bits per pixel, with the format it was
     // read in remembered for saving.
+    // With threads to spare, the mask file is decoded while the picture is: for the size the
+    // picture declares, which is almost always the size it has once read.
+    std::future<MarksFile> maskAhead;
+    const QSize declaredSize = QImageReader(picture).size();
+    if (options.fillThreads > 1 && declaredSize.isValid()) {
+        try {
+            maskAhead = std::async(std::launch::async, decodeMarks, mask, declaredSize);
+        } catch (const std::system_error&) {
+            // No thread to be had: the mask is decoded after the picture.
+        }
+    }
     QImage* loaded = loadPicture(picture);
     if (!loaded) {
         fail(picture + ": cannot read the picture");
@@ -278,14 +307,18 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
     // A donor given before the mask replaces the automatic area, as when the user paints the
     // donor first.
     if (!options.donorFile.isEmpty()) {
-        auto donor = readMarks(options.donorFile, "donor", DonorColor, size, error);
+        auto donor = readMarks(decodeMarks(options.donorFile, size), options.donorFile, "donor",
+                               DonorColor, size, error);
         if (!donor) {
             fail(error);
             return false;
         }
         document.undoStack.push(new ScribbleChangeCommand(document.donor, donor.release()));
     }
-    auto marks = readMarks(mask, "mask", MaskColor, size, error);
+    MarksFile maskFile = maskAhead.valid() ? maskAhead.get() : MarksFile();
+    if (!maskAhead.valid() || (!maskFile.decoded && size != declaredSize))
+        maskFile = decodeMarks(mask, size);
+    auto marks = readMarks(maskFile, mask, "mask", MaskColor, size, error);
     if (!marks) {
         fail(error);
         return false;
