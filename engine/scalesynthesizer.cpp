@@ -595,8 +595,10 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
 void ScaleSynthesizer::findSources()
 {
     sourceRuns.clear();
+    firstRunOfRow.assign(std::size_t(height) + 1, 0);
     std::uint32_t count = 0;
     for (int y = 0; y < height; ++y) {
+        firstRunOfRow[y] = std::uint32_t(sourceRuns.size());
         const std::uint8_t* row = labels->ptr<std::uint8_t>(y);
         for (int x = 0; x < width;) {
             if (row[x] != Source) {
@@ -608,6 +610,7 @@ void ScaleSynthesizer::findSources()
                 ++count;
         }
     }
+    firstRunOfRow[height] = std::uint32_t(sourceRuns.size());
     sourceCount = count;
     // Buckets of a sixteenth to a thirty-second of the average run, so that finding a source
     // rarely takes a step along the runs (each step waits on the one before).
@@ -631,6 +634,20 @@ cv::Point ScaleSynthesizer::sourceAt(std::size_t k) const
         ++run;
     const SourceRun& r = sourceRuns[run];
     return cv::Point(r.x + int(k - r.before), r.y);
+}
+
+bool ScaleSynthesizer::isSource(int x, int y) const
+{
+    const auto first = sourceRuns.begin() + firstRunOfRow[y];
+    const auto last = sourceRuns.begin() + firstRunOfRow[y + 1];
+    // The last run of the row that starts at x or before it.
+    auto run = std::upper_bound(first, last, x,
+                                [](int x, const SourceRun& r) { return x < r.x; });
+    if (run == first)
+        return false;
+    --run;
+    const std::size_t end = run + 1 != sourceRuns.end() ? run[1].before : sourceCount;
+    return std::size_t(x - run->x) < end - run->before;
 }
 
 template <typename Visit>
@@ -663,7 +680,7 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
     cells.reset();
     compactCells.reset();
     rowGuide.clear();
-    if (randomCandidates >= WideLanes && guideAlongRows(level.guide)) {
+    if (randomCandidates > 0 && guideAlongRows(level.guide)) {
         makeCompactCells(level);
         return;
     }
@@ -1250,7 +1267,7 @@ bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
         if (isUnset(source))
             continue;
         const cv::Point c(source[0] - s.dx, source[1] - s.dy);
-        if (inside(c.x, c.y) && cellLabel(c.x, c.y) == Source && !attempt(c))
+        if (inside(c.x, c.y) && isSource(c.x, c.y) && !attempt(c))
             return false;
     }
     return true;

@@ -175,15 +175,19 @@ private:
     std::vector<std::uint32_t> runOfBucket;   // the run holding source b << bucketShift
     int bucketShift = 0;
     std::size_t sourceCount = 0;
+    std::vector<std::uint32_t> firstRunOfRow;   // row y's runs: from firstRunOfRow[y] to [y + 1]
     void findSources();
     cv::Point sourceAt(std::size_t k) const;
+    // Whether (x, y), inside the level, is a Source pixel; read from the runs, which stay in the
+    // caches.
+    bool isSource(int x, int y) const;
     // Calls visit(c) for the sources from begin to end, in order.
     template <typename Visit>
     void forEachSource(std::size_t begin, std::size_t end, Visit visit) const;
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
     struct FreeBlock { void operator()(void* block) const; };
     std::unique_ptr<Cell[], FreeBlock> cells;
-    // The working copy of a level with many random candidates and one guidance colour all along
+    // The working copy of a level with random candidates and one guidance colour all along
     // every row (as without guide lines), instead of the cells: the colour and the mark of every
     // pixel in four bytes (0xMMRRGGBB), half the memory, so that more of what the candidates read
     // stays in the caches; the guidance colour of every row (0x00RRGGBB); the labels are the
