@@ -544,6 +544,19 @@ bool isUnset(const cv::Vec2i& source)
 } // namespace
 
 
+// Pixel (x, y) of the working copy, whichever form it has.
+inline SynthesisCell ScaleSynthesizer::cell(int x, int y) const
+{
+    const std::size_t index = std::size_t(y) * width + x;
+    if (!compactCells)
+        return cells.get()[index];
+    const std::uint32_t c = compactCells.get()[index];
+    const std::uint32_t g = rowGuide[y];
+    return {{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)},
+            {std::uint8_t(g), std::uint8_t(g >> 8), std::uint8_t(g >> 16)},
+            labels->ptr<std::uint8_t>(y)[x], std::uint8_t(c >> 24)};
+}
+
 void ScaleSynthesizer::FreeBlock::operator()(void* block) const
 {
     HugePageAllocator::release(block);
@@ -754,18 +767,6 @@ void ScaleSynthesizer::setMark(std::size_t index, std::uint8_t mark)
     }
 }
 
-// Pixel (x, y) of the working copy, whichever form it has.
-SynthesisCell ScaleSynthesizer::cell(int x, int y) const
-{
-    const std::size_t index = std::size_t(y) * width + x;
-    if (!compactCells)
-        return cells.get()[index];
-    const std::uint32_t c = compactCells.get()[index];
-    const std::uint32_t g = rowGuide[y];
-    return {{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)},
-            {std::uint8_t(g), std::uint8_t(g >> 8), std::uint8_t(g >> 16)},
-            labels->ptr<std::uint8_t>(y)[x], std::uint8_t(c >> 24)};
-}
 
 // The colour cost is a Lorentzian of the difference, 65536 at d = -256; the guidance cost is
 // quadratic, weighted by the strength of the guidance.
@@ -1422,14 +1423,30 @@ bool ScaleSynthesizer::gatherNeighbours(cv::Point p, Workspace& ws) const
             const int y = p.y + dy;
             if (!inside(x, y))
                 continue;
-            const Cell known = cell(x, y);
-            if (known.mark >= FirstBatchMark && known.mark < ws.busyBelow)
-                return false;
-            ++visited;
-            if (known.label == Target)
-                continue;
-            out.push_back({dx, dy, {known.colour[0], known.colour[1], known.colour[2]},
-                           {known.guide[0], known.guide[1], known.guide[2]}});
+            if (compactCells) {
+                // A Target pixel is marked 1, a known one 0; only a target of the batch sends
+                // to the labels.
+                const std::uint32_t c = compactCells.get()[std::size_t(y) * width + x];
+                const int mark = int(c >> 24);
+                if (mark >= FirstBatchMark && mark < ws.busyBelow)
+                    return false;
+                ++visited;
+                if (mark == 1 || (mark != 0 && labelAt(x, y) == Target))
+                    continue;
+                const std::uint32_t g = rowGuide[y];
+                out.push_back({dx, dy,
+                               {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)},
+                               {std::uint8_t(g), std::uint8_t(g >> 8), std::uint8_t(g >> 16)}});
+            } else {
+                const Cell& known = cells.get()[std::size_t(y) * width + x];
+                if (known.mark >= FirstBatchMark && known.mark < ws.busyBelow)
+                    return false;
+                ++visited;
+                if (known.label == Target)
+                    continue;
+                out.push_back({dx, dy, {known.colour[0], known.colour[1], known.colour[2]},
+                               {known.guide[0], known.guide[1], known.guide[2]}});
+            }
             if (int(out.size()) == neighbourCount)
                 return true;
         }
