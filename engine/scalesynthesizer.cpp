@@ -338,27 +338,36 @@ struct WideScorer {
                     guideSums[p], lookUp(guideTable[p], guideDifference, guideUpper), ones);
     }
 
-    // Adds the probe's costs against one cell per lane, given as its colour and mark
-    // (0xMMRRGGBB) and its guidance colour (0x00RRGGBB). Only a cell marked 0 is compared; any
-    // other counts as a Target pixel.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addLanes(
-            const SynthesisProbe& probe, __m512i colour, __m512i guide)
+    // Adds the probe's colour costs against one cell per lane, given as its colour and mark
+    // (0xMMRRGGBB). Only a cell marked 0 is compared; any other counts as a Target pixel.
+    // Returns the lanes compared.
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __mmask16 addColours(
+            const SynthesisProbe& probe, __m512i colour)
     {
         const __mmask16 known = _mm512_testn_epi32_mask(colour, labelByte);
         holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
         const __m512i ownColour = _mm512_set1_epi32(int(probe.colourBytes));
-        const __m512i ownGuide = _mm512_set1_epi32(int(probe.guideBytes));
         const __m512i colourDifference = _mm512_maskz_mov_epi32(
                 known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(colour, ownColour),
                                              _mm512_min_epu8(colour, ownColour)));
-        const __m512i guideDifference = _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(guide, ownGuide),
-                                             _mm512_min_epu8(guide, ownGuide)));
         const __mmask64 colourUpper = _mm512_movepi8_mask(colourDifference);
-        const __mmask64 guideUpper = _mm512_movepi8_mask(guideDifference);
         for (int p = 0; p < colourPlanes; ++p)
             colourSums[p] = _mm512_dpbusd_epi32(
                     colourSums[p], lookUp(colourTable[p], colourDifference, colourUpper), ones);
+        return known;
+    }
+
+    // As addColours, and the guidance costs against the guidance colour of every lane
+    // (0x00RRGGBB).
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addLanes(
+            const SynthesisProbe& probe, __m512i colour, __m512i guide)
+    {
+        const __mmask16 known = addColours(probe, colour);
+        const __m512i ownGuide = _mm512_set1_epi32(int(probe.guideBytes));
+        const __m512i guideDifference = _mm512_maskz_mov_epi32(
+                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(guide, ownGuide),
+                                             _mm512_min_epu8(guide, ownGuide)));
+        const __mmask64 guideUpper = _mm512_movepi8_mask(guideDifference);
         for (int p = 0; p < guidePlanes; ++p)
             guideSums[p] = _mm512_dpbusd_epi32(
                     guideSums[p], lookUp(guideTable[p], guideDifference, guideUpper), ones);
@@ -413,6 +422,51 @@ PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
             return 0;
     }
     _mm512_storeu_si512(sums, scorer.total());
+    return alive;
+}
+
+// scoreSixteen on compact cells (0xMMRRGGBB, marked 0 or 1) of one row, whose guidance colour
+// is that of their row: guideCosts[i] is what probe i costs in guidance against every candidate
+// of the row.
+PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteenCompact(const std::uint32_t* first,
+                                                        const SynthesisProbe* probes,
+                                                        const std::int32_t* guideCosts,
+                                                        std::size_t count,
+                                                        const WideTables& tables, int limit,
+                                                        std::uint32_t lanes, std::int32_t* sums)
+{
+    WideScorer scorer(tables);
+    __m512i guideSum = _mm512_setzero_si512();
+    const auto add = [&](std::size_t i) PATCHFILL_WIDE_TARGET {
+        const __m512i cells = _mm512_loadu_si512(first + probes[i].offset);
+        const __mmask16 known = scorer.addColours(probes[i], cells);
+        guideSum = _mm512_mask_add_epi32(guideSum, known, guideSum,
+                                         _mm512_set1_epi32(guideCosts[i]));
+    };
+    const auto total = [&]() PATCHFILL_WIDE_TARGET {
+        return _mm512_add_epi32(scorer.total(), guideSum);
+    };
+
+    static_assert(ProbeGroup == 4, "the groups below are of four probes");
+    __mmask16 alive = __mmask16(lanes);
+    const __m512i bound = _mm512_set1_epi32(limit);
+    std::size_t i = 0;
+    for (; count - i >= 4; i += 4) {
+        add(i);
+        add(i + 1);
+        add(i + 2);
+        add(i + 3);
+        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
+        if (!alive)
+            return 0;
+    }
+    for (; i < count; ++i) {
+        add(i);
+        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
+        if (!alive)
+            return 0;
+    }
+    _mm512_storeu_si512(sums, total());
     return alive;
 }
 
@@ -693,7 +747,7 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
     cells.reset();
     compactCells.reset();
     rowGuide.clear();
-    if (randomCandidates > 0 && guideAlongRows(level.guide)) {
+    if (guideAlongRows(level.guide)) {
         makeCompactCells(level);
         return;
     }
@@ -1303,11 +1357,22 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
     const cv::Point to = sourceAt(end - 1);
     int blocks = 0;
     limit = bound();
+    // With compact cells, what every probe costs in guidance against the candidates of the row.
+    std::vector<std::int32_t> guideCosts(compactCells ? ws.probes.size() : 0);
     for (int y = from.y; y <= to.y; ++y) {
         const int xBegin = y == from.y ? from.x : 0;
         const int xEnd = y == to.y ? to.x + 1 : width;
         const bool rowsInside = y + box.y >= 0 && y + box.y + box.height < height;
-        const Cell* row = cells.get() + std::size_t(y) * width;
+        const std::uint8_t* labelRow = labels->ptr<std::uint8_t>(y);
+        if (compactCells && rowsInside) {
+            for (std::size_t i = 0; i < guideCosts.size(); ++i) {
+                const Probe& probe = ws.probes[i];
+                const std::uint32_t g = rowGuide[y + probe.dy];
+                guideCosts[i] = guideCost[probe.guide[0] - int(g & 0xFF)]
+                    + guideCost[probe.guide[1] - int((g >> 8) & 0xFF)]
+                    + guideCost[probe.guide[2] - int((g >> 16) & 0xFF)];
+            }
+        }
         for (int x = xBegin; x < xEnd; x += Lanes) {
             if (++blocks == BlocksPerBound) {
                 blocks = 0;
@@ -1316,7 +1381,7 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
             const int count = std::min(Lanes, xEnd - x);
             std::uint32_t lanes = 0;
             for (int j = 0; j < count; ++j) {
-                if (row[x + j].label == Source)
+                if (labelRow[x + j] == Source)
                     lanes |= 1u << j;
             }
             if (!lanes)
@@ -1324,9 +1389,14 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
             if (wideTables && rowsInside && x + box.x >= 0
                 && x + Lanes - 1 + box.x + box.width < width) {
                 alignas(64) std::int32_t sums[Lanes];
+                const std::size_t at = std::size_t(y) * width + x;
                 std::uint32_t winners =
-                        scoreSixteen(row + x, ws.probes.data(), ws.probes.size(), *wideTables,
-                                     limit, lanes, sums);
+                        compactCells
+                        ? scoreSixteenCompact(compactCells.get() + at, ws.probes.data(),
+                                              guideCosts.data(), ws.probes.size(), *wideTables,
+                                              limit, lanes, sums)
+                        : scoreSixteen(cells.get() + at, ws.probes.data(), ws.probes.size(),
+                                       *wideTables, limit, lanes, sums);
                 for (; winners; winners &= winners - 1) {
                     const int j = __builtin_ctz(winners);
                     if (sums[j] < limit) {

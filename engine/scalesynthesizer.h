@@ -68,6 +68,10 @@ struct SynthesisProbe {
 // shares each target's sources; finer levels work out batches of targets side by side and write
 // them in visiting order (see refineTargets).
 //
+// The synthesizer works on a copy of the level: cells of eight bytes, or, where every row of the
+// guidance has one colour, four bytes of colour and mark per pixel with one guidance colour per
+// row. The result is the same either way.
+//
 // Lives for one level of one fill: construct, call synthesizeLevel once, destroy.
 class ScaleSynthesizer
 {
@@ -187,11 +191,11 @@ private:
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
     struct FreeBlock { void operator()(void* block) const; };
     std::unique_ptr<Cell[], FreeBlock> cells;
-    // The working copy of a level with random candidates and one guidance colour all along
-    // every row (as without guide lines), instead of the cells: the colour and the mark of every
-    // pixel in four bytes (0xMMRRGGBB), half the memory, so that more of what the candidates read
-    // stays in the caches; the guidance colour of every row (0x00RRGGBB); the labels are the
-    // level's own. Empty for other levels.
+    // The working copy of a level with one guidance colour all along every row (as without
+    // guide lines), instead of the cells: the colour and the mark of every pixel in four bytes
+    // (0xMMRRGGBB), half the memory, so that more of what the candidates read stays in the
+    // caches, and the guidance colour of every row (0x00RRGGBB); the labels are the level's own.
+    // Empty for other levels.
     std::unique_ptr<std::uint32_t[], FreeBlock> compactCells;
     std::vector<std::uint32_t> rowGuide;
     bool guideAlongRows(const cv::Mat& guide);

@@ -598,10 +598,10 @@ void tst_ScaleSynthesizer::matchesReference_data()
     QTest::newRow("coarsest, one at a time") << 0 << 100 << 0.5 << QSize(64, 48) << QRect(28, 20, 8, 8) << false << 2 << false << false << false << false;
     QTest::newRow("middle level, one at a time, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << false << false << false;
     QTest::newRow("coarsest, one at a time, ring donor") << 0 << 100 << 5.0 << QSize(100, 64) << QRect(40, 20, 22, 18) << false << 1 << true << false << false << false;
-    // With one guidance colour per row (as without guide lines) the finer levels' candidates
-    // are scored on a copy of the colours alone, with the guidance taken from the row: wide
-    // levels, crowded batches, a ring donor (most candidates scored partly on hole pixels), the
-    // border, several threads, one at a time.
+    // With one guidance colour per row (as without guide lines) candidates are scored on a
+    // copy of the colours alone, with the guidance taken from the row: every kind of level,
+    // crowded batches, a ring donor (most candidates scored partly on hole pixels), the border,
+    // several threads, one at a time.
     QTest::newRow("middle level, row guidance") << 200 << 30 << 0.5 << QSize(120, 90) << QRect(45, 35, 30, 24) << true << 1 << false << true << true << false;
     QTest::newRow("middle level, row guidance, lines' weight") << 200 << 30 << 5.0 << QSize(120, 90) << QRect(45, 35, 30, 24) << false << 1 << false << true << true << false;
     QTest::newRow("middle level, row guidance, one colour") << 200 << 30 << 5.0 << QSize(120, 90) << QRect(45, 35, 30, 24) << false << 1 << false << true << true << true;
@@ -610,6 +610,10 @@ void tst_ScaleSynthesizer::matchesReference_data()
     QTest::newRow("middle level, row guidance, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true << true << false;
     QTest::newRow("middle level, row guidance, 3 threads, corner, no seeds") << 200 << 30 << 5.0 << QSize(50, 40) << QRect(38, 0, 12, 12) << false << 3 << false << true << true << false;
     QTest::newRow("middle level, row guidance, one at a time, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << false << true << false;
+    QTest::newRow("coarsest, row guidance") << 0 << 100 << 0.5 << QSize(96, 48) << QRect(44, 20, 10, 8) << false << 1 << false << true << true << false;
+    QTest::newRow("coarsest, row guidance, one colour, lines' weight") << 0 << 100 << 5.0 << QSize(96, 48) << QRect(44, 20, 10, 8) << false << 1 << false << true << true << true;
+    QTest::newRow("coarsest, row guidance, 2 threads, ring donor, left border") << 0 << 100 << 0.5 << QSize(80, 48) << QRect(0, 16, 14, 12) << false << 2 << true << true << true << false;
+    QTest::newRow("coarsest, row guidance, one at a time") << 0 << 100 << 0.5 << QSize(64, 48) << QRect(28, 20, 8, 8) << false << 2 << false << false << true << false;
     QTest::newRow("finest level, row guidance") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(40, 30, 36, 30) << true << 1 << false << true << true << false;
     QTest::newRow("finest level, row guidance, one colour, no seeds") << 1 << 16 << 5.0 << QSize(60, 50) << QRect(25, 20, 10, 12) << false << 1 << false << true << true << true;
     QTest::newRow("finest level, row guidance, 2 threads, ring donor") << 1 << 16 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true << true << false;
