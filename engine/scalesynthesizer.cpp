@@ -679,10 +679,10 @@ void ScaleSynthesizer::findSources()
     }
     firstRunOfRow[height] = std::uint32_t(sourceRuns.size());
     sourceCount = count;
-    // Buckets of a sixteenth to a thirty-second of the average run, so that finding a source
-    // rarely takes a step along the runs (each step waits on the one before).
+    // Buckets of a half to a quarter of the average run: finding a source rarely takes more
+    // than one step along the runs, and the index stays small enough for the nearest caches.
     bucketShift = 0;
-    while (bucketShift < 31 && (std::size_t(1) << (bucketShift + 5)) * sourceRuns.size() <= count)
+    while (bucketShift < 31 && (std::size_t(1) << (bucketShift + 2)) * sourceRuns.size() <= count)
         ++bucketShift;
     runOfBucket.assign((count >> bucketShift) + 1, 0);
     std::size_t run = 0;
@@ -697,6 +697,9 @@ void ScaleSynthesizer::findSources()
 cv::Point ScaleSynthesizer::sourceAt(std::size_t k) const
 {
     std::size_t run = runOfBucket[k >> bucketShift];
+    // Usually one step at most, taken without a branch: its outcome is anybody's guess.
+    if (run + 2 < sourceRuns.size())
+        run += sourceRuns[run + 1].before <= k;
     while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= k)
         ++run;
     const SourceRun& r = sourceRuns[run];
