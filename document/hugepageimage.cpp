@@ -1,6 +1,9 @@
 #include "hugepageimage.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "hugepageallocator.h"
@@ -26,4 +29,41 @@ QImage hugePageImage(const QSize& size, QImage::Format format)
     if (image.isNull())
         HugePageAllocator::release(block);
     return image;
+}
+
+namespace {
+
+bool allZero(const uchar* bytes, qsizetype count)
+{
+    std::uint64_t seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < count; ++i)
+        seen |= bytes[i];
+    return seen == 0;
+}
+
+} // namespace
+
+void clearImage(QImage& image)
+{
+    // Pages are looked at one at a time: a page that reads as zeros is never written.
+    constexpr qsizetype Page = 4096;
+    const qsizetype size = image.sizeInBytes();
+    const uchar* read = image.constBits();
+    uchar* write = nullptr;
+    for (qsizetype at = 0; at < size; at += Page) {
+        const qsizetype count = std::min(Page, size - at);
+        if (allZero(read + at, count))
+            continue;
+        if (!write) {
+            write = image.bits();
+            read = write;
+        }
+        std::memset(write + at, 0, std::size_t(count));
+    }
 }

@@ -12,4 +12,11 @@
 // a value that names no format, as a damaged file's reader may give) or the memory cannot be had.
 QImage hugePageImage(const QSize& size, QImage::Format format);
 
+// Sets every byte of the image's pixels to 0 (a transparent ARGB32 raster), as fill(0) does, but
+// writes only where they are not 0 already. Memory that was never written keeps costing nothing:
+// a raster fresh from the system reads as zeros, and only the parts that get drawn on take pages.
+// A shared image gets pixels of its own first, as with any write; an image already clear is
+// left shared.
+void clearImage(QImage& image);
+
 #endif

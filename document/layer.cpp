@@ -30,6 +30,6 @@ void Layer::resetImage(const QSize& size)
         delete image;
         image = new QImage(hugePageImage(size, QImage::Format_ARGB32));
     }
-    image->fill(0);
+    clearImage(*image);
     bounds = QRect();
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "hugepageimage.h"
 #include "mainview.h"
 #include "scribbleaction.h"
 
@@ -40,7 +41,7 @@ void Scribble::clear()
 
 void Scribble::redraw()
 {
-    image->fill(0);
+    clearImage(*image);
     QRect united;
     {
         // No render hints: marks must hold exactly their colour, without antialiased edges.

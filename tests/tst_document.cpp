@@ -43,6 +43,8 @@ private slots:
     void hugePageImage_data();
     void hugePageImage();
     void hugePageImageRefusesWhatIsNoImage();
+    void clearImage_data();
+    void clearImage();
     void commandsOutliveTheirLayers();
 };
 
@@ -143,6 +145,42 @@ void tst_Document::hugePageImageRefusesWhatIsNoImage()
     QVERIFY(::hugePageImage(QSize(64, 48), QImage::Format(-7)).isNull());
     QVERIFY(::hugePageImage(QSize(64, 48), QImage::Format(123456)).isNull());
     QVERIFY(::hugePageImage(QSize(0, 48), QImage::Format_ARGB32).isNull());
+}
+
+void tst_Document::clearImage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<QPoint>>("marked");   // pixels that are not 0 before
+
+    QTest::newRow("already clear") << QSize(1201, 1001) << QList<QPoint>();
+    QTest::newRow("first and last pixel") << QSize(1201, 1001) << QList<QPoint>{{0, 0}, {1200, 1000}};
+    // 7 x 5 pixels are less than a page; 1201 pixels a row end in the middle of one.
+    QTest::newRow("smaller than a page") << QSize(7, 5) << QList<QPoint>{{6, 4}};
+    QTest::newRow("last pixel of a page, first of the next")
+            << QSize(1201, 1001) << QList<QPoint>{{1023, 0}, {1024, 0}, {3, 500}};
+}
+
+// Every pixel ends up 0, a copy made before keeps its pixels, and an image that was clear
+// already is left sharing its pixels with its copies.
+void tst_Document::clearImage()
+{
+    QFETCH(QSize, size);
+    QFETCH(QList<QPoint>, marked);
+
+    QImage image = ::hugePageImage(size, QImage::Format_ARGB32);
+    image.fill(0);
+    for (const QPoint& p : marked)
+        image.setPixel(p, 0x80FF0000);
+    const QImage before = image;
+
+    ::clearImage(image);
+
+    QImage clear(size, QImage::Format_ARGB32);
+    clear.fill(0);
+    QCOMPARE(image, clear);
+    QCOMPARE(image.constBits() == before.constBits(), marked.isEmpty());
+    for (const QPoint& p : marked)
+        QCOMPARE(before.pixel(p), 0x80FF0000u);
 }
 
 void tst_Document::hugePageImage_data()
