@@ -48,9 +48,9 @@ bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic
     return engine.run(progress, cancelled);
 }
 
-QImage* fillDocument(const Document& document, FillProgress& progress,
-                     const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
-                     int threads, const EngineRun& engineRun)
+bool fillDocumentColours(const Document& document, FillProgress& progress,
+                         const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                         int threads, cv::Mat& colours, const EngineRun& engineRun)
 {
     const QImage& source = *document.imageLayer->image;
     cv::Mat picture, labels, guidance;
@@ -73,9 +73,20 @@ QImage* fillDocument(const Document& document, FillProgress& progress,
 
     const bool ok = engineRun(engine, progress, cancelled);
     if (cancelled.load(std::memory_order_relaxed) || !ok)
+        return false;
+    colours = picture;
+    return true;
+}
+
+QImage* fillDocument(const Document& document, FillProgress& progress,
+                     const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                     int threads, const EngineRun& engineRun)
+{
+    cv::Mat colours;
+    if (!fillDocumentColours(document, progress, cancelled, seed, threads, colours, engineRun))
         return nullptr;
-    auto result = newPicture(source.size());
-    matToImage(picture, *result);
+    auto result = newPicture(document.imageLayer->image->size());
+    matToImage(colours, *result);
     return result.release();
 }
 

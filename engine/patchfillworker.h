@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include <opencv2/core.hpp>
+
 class Document;
 class FillEngine;
 class QImage;
@@ -33,6 +35,14 @@ bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic
 QImage* fillDocument(const Document& document, FillProgress& progress,
                      const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
                      int threads = 0, const EngineRun& engineRun = runFillEngine);
+
+// fillDocument() without its last step, for a caller that takes only a part of the result:
+// sets `colours` to the filled picture as the engine left it (CV_8UC3, blue first, the
+// document's size) and returns true, or returns false where fillDocument() returns null.
+bool fillDocumentColours(const Document& document, FillProgress& progress,
+                         const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                         int threads, cv::Mat& colours,
+                         const EngineRun& engineRun = runFillEngine);
 
 // The message a failed fill reports for `failure`, an exception thrown by fillDocument():
 // PatchfillWorker::OutOfMemoryMessage for a failed allocation (std::bad_alloc, or the matrix

@@ -1,6 +1,7 @@
 #include "rasterconversion.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -71,6 +72,29 @@ void matToImage(const cv::Mat& colour, QImage& image)
         const auto* px = colour.ptr<cv::Vec3b>(y);
         auto* outLine = reinterpret_cast<quint32*>(image.scanLine(y));
         for (int x = 0; x < colour.cols; ++x)
+            outLine[x] = 0xFF000000u | (quint32(px[x][2]) << 16) | (quint32(px[x][1]) << 8)
+                       | px[x][0];
+    }
+#endif
+}
+
+void matToImage(const cv::Mat& colour, QImage& image, const QRect& rect)
+{
+    const QRect area =
+            rect.intersected(image.rect()).intersected(QRect(0, 0, colour.cols, colour.rows));
+    if (area.isEmpty())
+        return;
+    const cv::Mat part = colour(cv::Rect(area.x(), area.y(), area.width(), area.height()));
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    cv::Mat words(area.height(), area.width(), CV_8UC4,
+                  image.scanLine(area.y()) + std::size_t(4) * area.x(),
+                  std::size_t(image.bytesPerLine()));
+    cv::cvtColor(part, words, cv::COLOR_BGR2BGRA);
+#else
+    for (int y = 0; y < part.rows; ++y) {
+        const auto* px = part.ptr<cv::Vec3b>(y);
+        auto* outLine = reinterpret_cast<quint32*>(image.scanLine(area.y() + y)) + area.x();
+        for (int x = 0; x < part.cols; ++x)
             outLine[x] = 0xFF000000u | (quint32(px[x][2]) << 16) | (quint32(px[x][1]) << 8)
                        | px[x][0];
     }

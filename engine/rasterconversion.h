@@ -5,6 +5,7 @@
 
 namespace cv { class Mat; }
 class QImage;
+class QRect;
 
 // What the engine knows about each pixel of the label raster (CV_8UC1).
 enum FillLabel : std::uint8_t {
@@ -24,5 +25,8 @@ void maskToMat(const QImage& maskImage, const QImage& donorImage, cv::Mat& out);
 
 // Writes a colour raster into an existing 32-bit image at least as large, with alpha 255.
 void matToImage(const cv::Mat& colour, QImage& image);
+// The same for the pixels inside `rect` only (clipped to the raster and the image); the rest of
+// the image keeps its pixels.
+void matToImage(const cv::Mat& colour, QImage& image, const QRect& rect);
 
 #endif

@@ -52,6 +52,8 @@ private slots:
     void imageToMatReadsWords();
     void imageToMatReusesAFittingMatrix();
     void matToImageWritesOpaqueWords();
+    void matToImageWithinARectangle_data();
+    void matToImageWithinARectangle();
     void emptyRasters();
     void labelsFromMarks_data();
     void labelsFromMarks();
@@ -140,6 +142,45 @@ void tst_RasterConversion::matToImageWritesOpaqueWords()
     QCOMPARE(image.pixel(4, 2), 0xFF000000u | (quint32(7 * 4 + 2) << 16) | (quint32(40) << 8) | 40u);
     QCOMPARE(image.pixel(0, 0), 0xFF000000u);
     QCOMPARE(shared.pixel(4, 2), 0u);
+}
+
+void tst_RasterConversion::matToImageWithinARectangle_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("written");   // what the call may change
+
+    QTest::newRow("inside") << QRect(1, 1, 3, 2) << QRect(1, 1, 3, 2);
+    QTest::newRow("over the right and bottom edges") << QRect(3, 1, 5, 5) << QRect(3, 1, 3, 3);
+    QTest::newRow("over the left and top edges") << QRect(-2, -1, 4, 3) << QRect(0, 0, 2, 2);
+    QTest::newRow("outside") << QRect(7, 0, 2, 2) << QRect();
+    QTest::newRow("empty") << QRect(2, 2, 0, 0) << QRect();
+}
+
+// Inside the rectangle the image gets what the whole conversion writes there; outside it, and
+// in a copy made before, it keeps its pixels.
+void tst_RasterConversion::matToImageWithinARectangle()
+{
+    QFETCH(QRect, rect);
+    QFETCH(QRect, written);
+
+    cv::Mat colour(4, 6, CV_8UC3);
+    for (int y = 0; y < colour.rows; ++y) {
+        for (int x = 0; x < colour.cols; ++x)
+            colour.at<cv::Vec3b>(y, x) = cv::Vec3b(10 * x, 20 * y, 7 * x + y);
+    }
+    QImage whole(6, 4, QImage::Format_ARGB32);
+    matToImage(colour, whole);
+    QImage image(6, 4, QImage::Format_ARGB32);
+    image.fill(0x11223344u);
+    const QImage before = image;
+
+    matToImage(colour, image, rect);
+
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            QCOMPARE(image.pixel(x, y), written.contains(x, y) ? whole.pixel(x, y) : 0x11223344u);
+    }
+    QCOMPARE(before.pixel(3, 1), 0x11223344u);
 }
 
 void tst_RasterConversion::emptyRasters()

@@ -9,7 +9,6 @@
 #include <exiv2/exif.hpp>
 
 #include <algorithm>
-#include <cstring>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -22,6 +21,7 @@
 #include "linechangecommand.h"
 #include "patchfillworker.h"
 #include "picturefile.h"
+#include "rasterconversion.h"
 #include "scribble.h"
 #include "scribblechangecommand.h"
 #include "scribbleimageaction.h"
@@ -207,20 +207,6 @@ std::unique_ptr<ScribbleImageAction> readMarks(const MarksFile& marks, const QSt
                                                  marked);
 }
 
-// Copies the pixels of `result`, a filled picture of the size of `picture`, inside `rect` into
-// `picture` as 32-bit words, as the window's undo step for a fill does.
-void applyResult(QImage& picture, const QImage& result, const QRect& rect)
-{
-    const QRect target = rect.intersected(picture.rect()).intersected(result.rect());
-    if (target.isEmpty())
-        return;
-    const std::size_t rowBytes = std::size_t(target.width()) * sizeof(QRgb);
-    for (int y = target.top(); y <= target.bottom(); ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(picture.scanLine(y)) + target.left(),
-                    reinterpret_cast<const QRgb*>(result.constScanLine(y)) + target.left(),
-                    rowBytes);
-}
-
 // The line a failure message of the fill makes on a terminal.
 QString oneLine(const QString& message)
 {
@@ -329,24 +315,25 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
                 new LineChangeCommand(document.guideLayer, QVector<QLine>(), options.guides));
 
     state.store(Filling, std::memory_order_relaxed);
-    std::unique_ptr<QImage> result;
+    cv::Mat colours;
+    bool filled = false;
     try {
-        result.reset(fillDocument(document, progress, cancelled, options.seed,
-                                  options.fillThreads));
+        filled = fillDocumentColours(document, progress, cancelled, options.seed,
+                                     options.fillThreads, colours);
     } catch (...) {
         fail(picture + ": " + oneLine(fillFailureMessage(std::current_exception())));
         return false;
     }
-    if (!result) {
+    if (!filled) {
         fail(picture + ": cancelled");
         return false;
     }
 
-    // Applied inside the mask's rectangle, as the window applies a fill, but without the undo
-    // step's snapshots: nothing is ever undone here.
+    // Applied inside the mask's rectangle, as the window applies a fill (its whole picture of the
+    // result is never made here), but without the undo step's snapshots: nothing is ever undone.
     state.store(Saving, std::memory_order_relaxed);
-    applyResult(*document.imageLayer->image, *result, document.mask->bounds);
-    result.reset();
+    matToImage(colours, *document.imageLayer->image, document.mask->bounds);
+    colours.release();
     if (!savePicture(*document.imageLayer->image, imageFormat, output, options.quality,
                      exifData)) {
         fail(output + ": cannot write the file");
