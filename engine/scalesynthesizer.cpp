@@ -1565,6 +1565,36 @@ void ScaleSynthesizer::prepare(Workspace& ws) const
     ws.probeBox = cv::Rect(cv::Point(minX, minY), cv::Point(maxX, maxY));
 }
 
+// Adds up cost(probe) over the workspace's probes (cost sets `blocked` when a probe falls on a
+// pixel still to be written): Worse as soon as the sum reaches best, Blocked when a probe was
+// blocked before that, else Better with best lowered to the sum. Costs are never negative, so
+// giving up after every fourth probe rejects exactly the candidates that checking after each
+// probe would.
+template <typename Cost>
+ScaleSynthesizer::Verdict ScaleSynthesizer::sumProbes(const Workspace& ws, int& best,
+                                                      const bool& blocked, Cost cost)
+{
+    const Probe* probe = ws.probes.data();
+    const Probe* const end = probe + ws.probes.size();
+    int sum = 0;
+    for (; end - probe >= 4; probe += 4) {
+        sum += cost(probe[0]) + cost(probe[1]) + cost(probe[2]) + cost(probe[3]);
+        if (blocked)
+            return Verdict::Blocked;
+        if (sum >= best)
+            return Verdict::Worse;
+    }
+    for (; probe != end; ++probe) {
+        sum += cost(*probe);
+        if (blocked)
+            return Verdict::Blocked;
+        if (sum >= best)
+            return Verdict::Worse;
+    }
+    best = sum;
+    return Verdict::Better;
+}
+
 // Sums the probes' costs around c, giving up as soon as the sum reaches best. Better, with best
 // lowered to the sum, when c is strictly better; Blocked when a probe falls on a pixel still to
 // be written before the sum has reached best.
@@ -1596,27 +1626,7 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::score(const Workspace& ws, cv::Point
             + colourCost[probe.colour[1] - q.colour[1]] + guideCost[probe.guide[1] - q.guide[1]]
             + colourCost[probe.colour[2] - q.colour[2]] + guideCost[probe.guide[2] - q.guide[2]];
     };
-    // Costs are never negative, so giving up after every fourth probe rejects exactly the
-    // candidates that checking after each probe would.
-    const Probe* probe = ws.probes.data();
-    const Probe* const end = probe + ws.probes.size();
-    int sum = 0;
-    for (; end - probe >= 4; probe += 4) {
-        sum += cost(probe[0]) + cost(probe[1]) + cost(probe[2]) + cost(probe[3]);
-        if (blocked)
-            return Verdict::Blocked;
-        if (sum >= best)
-            return Verdict::Worse;
-    }
-    for (; probe != end; ++probe) {
-        sum += cost(*probe);
-        if (blocked)
-            return Verdict::Blocked;
-        if (sum >= best)
-            return Verdict::Worse;
-    }
-    best = sum;
-    return Verdict::Better;
+    return sumProbes(ws, best, blocked, cost);
 }
 
 // score() on the compact cells, for a candidate away from the border.
@@ -1638,7 +1648,7 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::scoreCompact(const Workspace& ws, cv
                 return 0;
             }
             // A Target pixel, or a target of the batch that comes after this one, which may
-            // have a colour from a coarser level: the cells tell.
+            // have a colour from a coarser level: the labels tell.
             if (mark == 1 || labels->ptr<std::uint8_t>(c.y + probe.dy)[c.x + probe.dx] == Target)
                 return unusable;
         }
@@ -1650,25 +1660,7 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::scoreCompact(const Workspace& ws, cv
             + colourCost[probe.colour[2] - int((q >> 16) & 0xFF)]
             + guideCost[probe.guide[2] - int((g >> 16) & 0xFF)];
     };
-    const Probe* probe = ws.probes.data();
-    const Probe* const end = probe + ws.probes.size();
-    int sum = 0;
-    for (; end - probe >= 4; probe += 4) {
-        sum += cost(probe[0]) + cost(probe[1]) + cost(probe[2]) + cost(probe[3]);
-        if (blocked)
-            return Verdict::Blocked;
-        if (sum >= best)
-            return Verdict::Worse;
-    }
-    for (; probe != end; ++probe) {
-        sum += cost(*probe);
-        if (blocked)
-            return Verdict::Blocked;
-        if (sum >= best)
-            return Verdict::Worse;
-    }
-    best = sum;
-    return Verdict::Better;
+    return sumProbes(ws, best, blocked, cost);
 }
 
 ScaleSynthesizer::Verdict ScaleSynthesizer::scoreNearBorder(const Workspace& ws, cv::Point c,

@@ -140,6 +140,8 @@ private:
     Verdict score(const Workspace& ws, cv::Point c, int& best) const;
     Verdict scoreNearBorder(const Workspace& ws, cv::Point c, int& best) const;
     Verdict scoreCompact(const Workspace& ws, cv::Point c, int& best) const;
+    template <typename Cost>
+    static Verdict sumProbes(const Workspace& ws, int& best, const bool& blocked, Cost cost);
     bool continuePatches(Workspace& ws, cv::Point p, int& best, cv::Point& bestPos) const;
     bool findSource(Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
                     cv::Point& bestPos) const;
