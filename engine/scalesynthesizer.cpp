@@ -311,6 +311,43 @@ struct WideScorer {
         holes = _mm512_setzero_si512();
     }
 
+    // |value - own| for the three bytes of every known lane, 0 elsewhere.
+    PATCHFILL_WIDE_TARGET static inline __attribute__((always_inline)) __m512i difference(
+            __mmask16 known, __m512i values, std::uint32_t own)
+    {
+        const __m512i mine = _mm512_set1_epi32(int(own));
+        return _mm512_maskz_mov_epi32(
+                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(values, mine),
+                                             _mm512_min_epu8(values, mine)));
+    }
+
+    // Adds the costs of the colour differences, one byte plane at a time (the planes stay in
+    // registers only when each table has a function of its own).
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addColourCosts(
+            __m512i differences)
+    {
+        const __mmask64 upper = _mm512_movepi8_mask(differences);
+        for (int p = 0; p < colourPlanes; ++p)
+            colourSums[p] = _mm512_dpbusd_epi32(
+                    colourSums[p], lookUp(colourTable[p], differences, upper), ones);
+    }
+
+    // The same for the guidance differences.
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addGuideCosts(
+            __m512i differences)
+    {
+        const __mmask64 upper = _mm512_movepi8_mask(differences);
+        for (int p = 0; p < guidePlanes; ++p)
+            guideSums[p] = _mm512_dpbusd_epi32(
+                    guideSums[p], lookUp(guideTable[p], differences, upper), ones);
+    }
+
+    // Counts the lanes that are not `known` as Target pixels.
+    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void countHoles(__mmask16 known)
+    {
+        holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
+    }
+
     // Adds the probe's costs against the cells in a (lanes 0-7) and b (lanes 8-15).
     PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void add(
             const SynthesisProbe& probe, __m512i a, __m512i b)
@@ -319,23 +356,9 @@ struct WideScorer {
         const __m512i guide = _mm512_maskz_permutex2var_epi8(ThreeBytes, a, guidePick, b);
         const __mmask16 known = _mm512_cmpneq_epi32_mask(_mm512_and_si512(colour, labelByte),
                                                           targetLabel);
-        holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
-        const __m512i ownColour = _mm512_set1_epi32(int(probe.colourBytes));
-        const __m512i ownGuide = _mm512_set1_epi32(int(probe.guideBytes));
-        const __m512i colourDifference = _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(colour, ownColour),
-                                             _mm512_min_epu8(colour, ownColour)));
-        const __m512i guideDifference = _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(guide, ownGuide),
-                                             _mm512_min_epu8(guide, ownGuide)));
-        const __mmask64 colourUpper = _mm512_movepi8_mask(colourDifference);
-        const __mmask64 guideUpper = _mm512_movepi8_mask(guideDifference);
-        for (int p = 0; p < colourPlanes; ++p)
-            colourSums[p] = _mm512_dpbusd_epi32(
-                    colourSums[p], lookUp(colourTable[p], colourDifference, colourUpper), ones);
-        for (int p = 0; p < guidePlanes; ++p)
-            guideSums[p] = _mm512_dpbusd_epi32(
-                    guideSums[p], lookUp(guideTable[p], guideDifference, guideUpper), ones);
+        countHoles(known);
+        addColourCosts(difference(known, colour, probe.colourBytes));
+        addGuideCosts(difference(known, guide, probe.guideBytes));
     }
 
     // Adds the probe's colour costs against one cell per lane, given as its colour and mark
@@ -345,15 +368,8 @@ struct WideScorer {
             const SynthesisProbe& probe, __m512i colour)
     {
         const __mmask16 known = _mm512_testn_epi32_mask(colour, labelByte);
-        holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
-        const __m512i ownColour = _mm512_set1_epi32(int(probe.colourBytes));
-        const __m512i colourDifference = _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(colour, ownColour),
-                                             _mm512_min_epu8(colour, ownColour)));
-        const __mmask64 colourUpper = _mm512_movepi8_mask(colourDifference);
-        for (int p = 0; p < colourPlanes; ++p)
-            colourSums[p] = _mm512_dpbusd_epi32(
-                    colourSums[p], lookUp(colourTable[p], colourDifference, colourUpper), ones);
+        countHoles(known);
+        addColourCosts(difference(known, colour, probe.colourBytes));
         return known;
     }
 
@@ -363,14 +379,7 @@ struct WideScorer {
             const SynthesisProbe& probe, __m512i colour, __m512i guide)
     {
         const __mmask16 known = addColours(probe, colour);
-        const __m512i ownGuide = _mm512_set1_epi32(int(probe.guideBytes));
-        const __m512i guideDifference = _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(guide, ownGuide),
-                                             _mm512_min_epu8(guide, ownGuide)));
-        const __mmask64 guideUpper = _mm512_movepi8_mask(guideDifference);
-        for (int p = 0; p < guidePlanes; ++p)
-            guideSums[p] = _mm512_dpbusd_epi32(
-                    guideSums[p], lookUp(guideTable[p], guideDifference, guideUpper), ones);
+        addGuideCosts(difference(known, guide, probe.guideBytes));
     }
 
     // Every lane's sum so far.
