@@ -260,8 +260,6 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
         return false;
     }
 
-    // Opened as the window opens a file: upright, at 32 bits per pixel, with the format it was
-    // read in remembered for saving.
     // With threads to spare, the mask file is decoded while the picture is: for the size the
     // picture declares, which is almost always the size it has once read.
     std::future<MarksFile> maskAhead;
@@ -273,6 +271,8 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
             // No thread to be had: the mask is decoded after the picture.
         }
     }
+    // Opened as the window opens a file: upright, at 32 bits per pixel, with the format it was
+    // read in remembered for saving.
     QImage* loaded = loadPicture(picture);
     if (!loaded) {
         fail(picture + ": cannot read the picture");
@@ -301,8 +301,9 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
         }
         document.undoStack.push(new ScribbleChangeCommand(document.donor, donor.release()));
     }
-    MarksFile maskFile = maskAhead.valid() ? maskAhead.get() : MarksFile();
-    if (!maskAhead.valid() || (!maskFile.decoded && size != declaredSize))
+    const bool decodedAhead = maskAhead.valid();
+    MarksFile maskFile = decodedAhead ? maskAhead.get() : MarksFile();
+    if (!decodedAhead || (!maskFile.decoded && size != declaredSize))
         maskFile = decodeMarks(mask, size);
     auto marks = readMarks(maskFile, mask, "mask", MaskColor, size, error);
     if (!marks) {
