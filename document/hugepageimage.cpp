@@ -8,7 +8,7 @@
 
 #include "hugepageallocator.h"
 
-QImage hugePageImage(const QSize& size, QImage::Format format)
+QImage hugePageImage(const QSize& size, QImage::Format format, bool zeroed)
 {
     // A reader of a damaged file may name no format at all, or a value that is none.
     if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
@@ -20,7 +20,9 @@ QImage hugePageImage(const QSize& size, QImage::Format format)
     const qsizetype bytesPerLine = (qsizetype(size.width()) * bitsPerPixel + 31) / 32 * 4;
     void* block = nullptr;
     try {
-        block = HugePageAllocator::allocateBlock(std::size_t(bytesPerLine) * size.height());
+        const std::size_t bytes = std::size_t(bytesPerLine) * size.height();
+        block = zeroed ? HugePageAllocator::allocateZeroedBlock(bytes)
+                       : HugePageAllocator::allocateBlock(bytes);
     } catch (const std::bad_alloc&) {
         return QImage();
     }

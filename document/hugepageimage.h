@@ -10,7 +10,9 @@
 // its last copy goes; a copy that is written to gets memory of its own, as with any QImage. Like
 // QImage's own constructor it gives the null image when the size is empty, the format invalid (or
 // a value that names no format, as a damaged file's reader may give) or the memory cannot be had.
-QImage hugePageImage(const QSize& size, QImage::Format format);
+// With `zeroed` every byte of the pixels is 0 (a transparent ARGB32 raster) and, as long as
+// nothing is written, the raster costs no memory.
+QImage hugePageImage(const QSize& size, QImage::Format format, bool zeroed = false);
 
 // Sets every byte of the image's pixels to 0 (a transparent ARGB32 raster), as fill(0) does, but
 // writes only where they are not 0 already. Memory that was never written keeps costing nothing:

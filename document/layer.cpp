@@ -28,8 +28,10 @@ void Layer::resetImage(const QSize& size)
 {
     if (!image || image->size() != size || image->format() != QImage::Format_ARGB32) {
         delete image;
-        image = new QImage(hugePageImage(size, QImage::Format_ARGB32));
+        // Transparent already: a raster that is never drawn on is never touched.
+        image = new QImage(hugePageImage(size, QImage::Format_ARGB32, true));
+    } else {
+        clearImage(*image);
     }
-    clearImage(*image);
     bounds = QRect();
 }

@@ -28,7 +28,7 @@ public:
 
     // Makes the raster a transparent Format_ARGB32 image of `size`, reusing the object when its
     // size and format already fit, and nulls `bounds`. A new raster lives in huge pages where it
-    // can (hugePageImage()).
+    // can (hugePageImage()) and takes memory only where it is drawn on.
     void resetImage(const QSize& size);
 
     MainView* view = nullptr;

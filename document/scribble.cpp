@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "hugepageimage.h"
+#include <cstring>
+
 #include "mainview.h"
 #include "scribbleaction.h"
 
@@ -41,7 +42,14 @@ void Scribble::clear()
 
 void Scribble::redraw()
 {
-    clearImage(*image);
+    // The strokes lie inside their rectangles, so the raster is transparent outside `bounds`
+    // already: clearing that rectangle leaves the rest of a large raster untouched.
+    const QRect old = bounds.intersected(image->rect());
+    if (!old.isEmpty()) {
+        const std::size_t bytes = std::size_t(old.width()) * sizeof(QRgb);
+        for (int y = old.top(); y <= old.bottom(); ++y)
+            std::memset(image->scanLine(y) + std::size_t(old.left()) * sizeof(QRgb), 0, bytes);
+    }
     QRect united;
     {
         // No render hints: marks must hold exactly their colour, without antialiased edges.

@@ -1,6 +1,7 @@
 #include "hugepageallocator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -30,6 +31,26 @@ void* HugePageAllocator::allocateBlock(std::size_t bytes)
         memory = std::malloc(std::max<std::size_t>(bytes, 1));
     if (!memory)
         throw std::bad_alloc();
+    return memory;
+}
+
+void* HugePageAllocator::allocateZeroedBlock(std::size_t bytes)
+{
+    // calloc knows when its memory is fresh from the system and then leaves it alone; the
+    // block is not aligned to a huge page, so only the huge pages wholly inside it are asked for.
+    void* memory = std::calloc(std::max<std::size_t>(bytes, 1), 1);
+    if (!memory)
+        throw std::bad_alloc();
+#ifdef __linux__
+    constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+    if (bytes >= 2 * HugePage) {
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(memory);
+        const std::uintptr_t first = (start + HugePage - 1) & ~(HugePage - 1);
+        const std::uintptr_t end = (start + bytes) & ~(HugePage - 1);
+        if (end > first)
+            madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+#endif
     return memory;
 }
 

@@ -19,6 +19,9 @@ public:
 
     // Plain blocks of the same memory; release them with release().
     static void* allocateBlock(std::size_t bytes);
+    // A block whose bytes are all 0. Fresh memory from the system is not written for it, so its
+    // pages are taken only where it is written (or read, in huge pages) later.
+    static void* allocateZeroedBlock(std::size_t bytes);
     static void release(void* block);
 
     cv::UMatData* allocate(int dims, const int* sizes, int type, void* data, std::size_t* step,

@@ -57,7 +57,8 @@ bool fillDocumentColours(const Document& document, FillProgress& progress,
     for (cv::Mat* matrix : {&picture, &labels, &guidance})
         matrix->allocator = HugePageAllocator::instance();
     imageToMat(source, picture);
-    maskToMat(*document.mask->image, *document.donor->image, labels);
+    maskToMat(*document.mask->image, document.mask->bounds, *document.donor->image,
+              document.donor->bounds, labels);
     imageToMat(*document.guideLayer->image, guidance);
 
     FillEngine engine(picture, labels, guidance, 0.5);

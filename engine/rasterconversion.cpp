@@ -58,6 +58,28 @@ void maskToMat(const QImage& maskImage, const QImage& donorImage, cv::Mat& out)
     }
 }
 
+void maskToMat(const QImage& maskImage, const QRect& maskBounds, const QImage& donorImage,
+               const QRect& donorBounds, cv::Mat& out)
+{
+    ensureMat(out, maskImage.height(), maskImage.width(), CV_8UC1);
+    out.setTo(Context);
+    const QRect all = maskImage.rect().intersected(donorImage.rect());
+    const auto mark = [&](const QImage& image, const QRect& bounds, quint32 word, FillLabel label) {
+        const QRect r = bounds.intersected(all);
+        for (int y = r.top(); y <= r.bottom() && !r.isEmpty(); ++y) {
+            const auto* in = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            auto* labels = out.ptr<std::uint8_t>(y);
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (in[x] == word)
+                    labels[x] = label;
+            }
+        }
+    };
+    // The donor first: a masked pixel is a Target whatever the donor says.
+    mark(donorImage, donorBounds, 0xFF00FF00u, Source);
+    mark(maskImage, maskBounds, 0xFFFF0000u, Target);
+}
+
 void matToImage(const cv::Mat& colour, QImage& image)
 {
     if (colour.empty())

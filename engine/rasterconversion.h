@@ -22,6 +22,10 @@ void imageToMat(const QImage& image, cv::Mat& out);
 // Label raster (CV_8UC1) from the mask and donor rasters: Target where the mask word is exactly
 // 0xFFFF0000, else Source where the donor word is exactly 0xFF00FF00, else Context.
 void maskToMat(const QImage& maskImage, const QImage& donorImage, cv::Mat& out);
+// The same for rasters known to be transparent outside maskBounds and donorBounds (a layer's
+// `bounds`): only those rectangles of them are read.
+void maskToMat(const QImage& maskImage, const QRect& maskBounds, const QImage& donorImage,
+               const QRect& donorBounds, cv::Mat& out);
 
 // Writes a colour raster into an existing 32-bit image at least as large, with alpha 255.
 void matToImage(const cv::Mat& colour, QImage& image);

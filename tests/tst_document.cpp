@@ -43,6 +43,8 @@ private slots:
     void hugePageImage_data();
     void hugePageImage();
     void hugePageImageRefusesWhatIsNoImage();
+    void zeroedHugePageImage_data();
+    void zeroedHugePageImage();
     void clearImage_data();
     void clearImage();
     void commandsOutliveTheirLayers();
@@ -145,6 +147,30 @@ void tst_Document::hugePageImageRefusesWhatIsNoImage()
     QVERIFY(::hugePageImage(QSize(64, 48), QImage::Format(-7)).isNull());
     QVERIFY(::hugePageImage(QSize(64, 48), QImage::Format(123456)).isNull());
     QVERIFY(::hugePageImage(QSize(0, 48), QImage::Format_ARGB32).isNull());
+}
+
+void tst_Document::zeroedHugePageImage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small") << QSize(7, 5);
+    QTest::newRow("picture-sized") << QSize(1201, 1001);
+}
+
+// Transparent from the start, also in memory that an image before it had written on and freed.
+void tst_Document::zeroedHugePageImage()
+{
+    QFETCH(QSize, size);
+    for (int round = 0; round < 3; ++round) {
+        {
+            QImage used = ::hugePageImage(size, QImage::Format_ARGB32);
+            used.fill(0xFFFFFFFF);
+        }
+        const QImage image = ::hugePageImage(size, QImage::Format_ARGB32, true);
+        QCOMPARE(image.size(), size);
+        QImage clear(size, QImage::Format_ARGB32);
+        clear.fill(0);
+        QCOMPARE(image, clear);
+    }
 }
 
 void tst_Document::clearImage_data()

@@ -57,6 +57,8 @@ private slots:
     void emptyRasters();
     void labelsFromMarks_data();
     void labelsFromMarks();
+    void labelsWithinBounds_data();
+    void labelsWithinBounds();
 };
 
 void tst_RasterConversion::imageToMatReadsWords_data()
@@ -236,6 +238,49 @@ void tst_RasterConversion::labelsFromMarks()
     QCOMPARE(labels.size(), cv::Size(5, 3));
     QCOMPARE(int(labels.at<uchar>(1, 2)), label);
     QCOMPARE(cv::countNonZero(labels), label == Context ? 0 : 1);
+}
+
+void tst_RasterConversion::labelsWithinBounds_data()
+{
+    QTest::addColumn<QRect>("mask");    // the marked rectangle of each raster
+    QTest::addColumn<QRect>("donor");
+
+    const QRect none;
+    QTest::newRow("mask only") << QRect(3, 2, 10, 6) << none;
+    QTest::newRow("donor only") << none << QRect(0, 0, 40, 5);
+    QTest::newRow("mask inside the donor") << QRect(10, 8, 6, 6) << QRect(5, 5, 20, 20);
+    QTest::newRow("overlapping at the corners")
+            << QRect(QPoint(0, 0), QPoint(39, 29)) << QRect(QPoint(20, 15), QPoint(39, 29));
+    QTest::newRow("neither") << none << none;
+}
+
+// Rasters that are transparent outside their bounds give the labels the whole rasters give,
+// even into a matrix that held other labels.
+void tst_RasterConversion::labelsWithinBounds()
+{
+    QFETCH(QRect, mask);
+    QFETCH(QRect, donor);
+
+    const QSize size(40, 30);
+    QImage maskImage(size, QImage::Format_ARGB32);
+    QImage donorImage(size, QImage::Format_ARGB32);
+    maskImage.fill(0u);
+    donorImage.fill(0u);
+    // Marks of every kind inside the rectangles, on their edges and corners too.
+    for (int y = mask.top(); y <= mask.bottom(); ++y)
+        for (int x = mask.left(); x <= mask.right(); ++x)
+            maskImage.setPixel(x, y, (x + y) % 3 ? 0xFFFF0000u : 0x80FF0000u);
+    for (int y = donor.top(); y <= donor.bottom(); ++y)
+        for (int x = donor.left(); x <= donor.right(); ++x)
+            donorImage.setPixel(x, y, (x * y) % 4 ? 0xFF00FF00u : 0xFF00FF01u);
+
+    cv::Mat whole;
+    maskToMat(maskImage, donorImage, whole);
+    cv::Mat labels(size.height(), size.width(), CV_8UC1, cv::Scalar(Target));
+    const uchar* const data = labels.data;
+    maskToMat(maskImage, mask, donorImage, donor, labels);
+    QCOMPARE(labels.data, data);
+    QCOMPARE(cv::countNonZero(labels != whole), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_RasterConversion)

@@ -69,6 +69,8 @@ private slots:
     void boundsAreClippedToTheRaster();
     void imageActionKeepsWhatItsTransparentPixelsCover();
     void addAndRemoveKeepTheListAndRasterInStep();
+    void strokesStayInsideTheirRectangles_data();
+    void strokesStayInsideTheirRectangles();
     void removeIgnoresUnknownStrokes();
     void clearKeepsTheStrokesAlive();
     void addPointSkipsRepeats();
@@ -341,6 +343,65 @@ void tst_Scribble::addAndRemoveKeepTheListAndRasterInStep()
 
     mask.removeAction(&a);
     mask.removeAction(&c);
+    QCOMPARE(*mask.image, blank(size));
+    QVERIFY(mask.bounds.isNull());
+}
+
+void tst_Scribble::strokesStayInsideTheirRectangles_data()
+{
+    QTest::addColumn<int>("kind");   // 0 marker, 1 lasso, 2 image
+    QTest::addColumn<QPolygon>("points");
+    QTest::addColumn<int>("width");
+
+    const QPolygon zigzag(QVector<QPoint>{QPoint(5, 50), QPoint(30, 3), QPoint(44, 57), QPoint(70, 9)});
+    for (int width : {1, 2, 5, 8, 21})
+        QTest::addRow("marker of width %d", width) << 0 << zigzag << width;
+    QTest::newRow("marker across the edges") << 0 << QPolygon(QVector<QPoint>{QPoint(-5, -5), QPoint(85, 65)}) << 9;
+    QTest::newRow("lasso, thin triangle") << 1 << QPolygon(QVector<QPoint>{QPoint(3, 4), QPoint(70, 5), QPoint(4, 56)}) << 0;
+    QTest::newRow("lasso, crossed") << 1 << zigzag << 0;
+    QTest::newRow("lasso, a line along the edges")
+            << 1 << QPolygon(QVector<QPoint>{QPoint(79, 0), QPoint(79, 59), QPoint(0, 59)}) << 0;
+    QTest::newRow("image") << 2 << QPolygon(QVector<QPoint>{QPoint(60, 40), QPoint(79, 59)}) << 0;
+}
+
+// A redraw clears only the rectangle of the strokes before it, so every stroke must keep to
+// its rectangle; taking the strokes away again must leave a blank raster.
+void tst_Scribble::strokesStayInsideTheirRectangles()
+{
+    QFETCH(int, kind);
+    QFETCH(QPolygon, points);
+    QFETCH(int, width);
+
+    const QSize size(80, 60);
+    Scribble mask(size);
+    std::unique_ptr<ScribbleAction> stroke;
+    if (kind == 0) {
+        auto marker = std::make_unique<MarkerAction>(width, MaskColor);
+        for (const QPoint& p : points)
+            marker->addPoint(p);
+        stroke = std::move(marker);
+    } else if (kind == 1) {
+        stroke = std::make_unique<LassoAction>(MaskColor, points);
+    } else {
+        const QRect r = points.boundingRect();
+        QImage marks(r.size(), QImage::Format_ARGB32);
+        marks.fill(MaskColor);
+        stroke = std::make_unique<ScribbleImageAction>(marks, r);
+    }
+    mask.addAction(stroke.get());
+    const QRect marked = ::colorBounds(*mask.image, mask.image->rect(), MaskColor);
+    QVERIFY(!marked.isEmpty());
+    QVERIFY2(stroke->boundingRect().contains(marked), "the stroke leaves its rectangle");
+    QVERIFY(onlyTransparentOr(*mask.image, MaskColor));
+
+    // Erased over and taken away again, in both orders.
+    LassoAction eraser(EraserColor, rectPolygon(QRect(10, 10, 30, 30)));
+    mask.addAction(&eraser);
+    mask.removeAction(stroke.get());
+    QCOMPARE(*mask.image, blank(size));
+    mask.addAction(stroke.get());
+    mask.removeAction(&eraser);
+    mask.removeAction(stroke.get());
     QCOMPARE(*mask.image, blank(size));
     QVERIFY(mask.bounds.isNull());
 }
