@@ -55,6 +55,9 @@ constexpr std::size_t ThreadedSources = 2048;
 // A refined level's targets go in batches of about 1 / BatchDivisor of them.
 constexpr std::size_t BatchDivisor = 1500;
 constexpr std::size_t MinBatch = 8;
+// A thread claims about 1 / ClaimDivisor of a batch's targets at a time, at most MaxClaim.
+constexpr std::size_t ClaimDivisor = 16;
+constexpr std::size_t MaxClaim = 4;
 // The runs of sources per thread at the coarsest level.
 constexpr int RunsPerThread = 8;
 // How many sources a thread scores between two looks at the other threads' best scores.
@@ -1130,20 +1133,30 @@ void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, Fill
         bool blocked = true;
     };
     std::vector<Outcome> outcomes(batchSize);
+    // The threads take a few consecutive targets at a time: one claim per target kept the
+    // claim counter's cache line going back and forth between them.
+    const std::size_t claim = std::clamp<std::size_t>(batchSize / ClaimDivisor, 1, MaxClaim);
     std::size_t batchBegin = 0, batchEnd = 0;   // published to the helpers by each round
     std::atomic<std::size_t> nextClaim{0};
 
     const auto workOut = [&](int share) {
         Workspace& ws = workspaces[share];
         for (;;) {
-            const std::size_t k = nextClaim.fetch_add(1, std::memory_order_relaxed);
-            if (k >= batchEnd || cancelled.load(std::memory_order_relaxed))
+            const std::size_t first = nextClaim.fetch_add(claim, std::memory_order_relaxed);
+            if (first >= batchEnd)
                 return;
-            const std::size_t i = k - batchBegin;
-            if (k + crewSize < batchEnd)
-                prefetchAround(targets[k + crewSize]);
-            ws.busyBelow = FirstBatchMark + int(i);
-            outcomes[i].blocked = !findSource(ws, targets[k], seedOf(k), outcomes[i].source);
+            const std::size_t end = std::min(batchEnd, first + claim);
+            for (std::size_t k = first; k < first + TargetPrefetchDistance && k < end; ++k)
+                prefetchAround(targets[k]);
+            for (std::size_t k = first; k < end; ++k) {
+                if (cancelled.load(std::memory_order_relaxed))
+                    return;
+                const std::size_t i = k - batchBegin;
+                if (k + TargetPrefetchDistance < end)
+                    prefetchAround(targets[k + TargetPrefetchDistance]);
+                ws.busyBelow = FirstBatchMark + int(i);
+                outcomes[i].blocked = !findSource(ws, targets[k], seedOf(k), outcomes[i].source);
+            }
         }
     };
 
