@@ -1,6 +1,7 @@
 #include "scalesynthesizer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -66,9 +67,13 @@ constexpr std::size_t BoundRefreshInterval = 64;
 // Coherence candidates remembered per target, to score none twice in a row.
 constexpr int RecentCandidates = 8;
 
-// How long a thread spins before it sleeps, in pause instructions: a few microseconds, since on
-// a busy (or virtual) machine the partner may not run at all meanwhile.
-constexpr int WaitSpins = 256;
+// How long a thread spins before it sleeps. Between two rounds of a level the calling thread
+// writes the round's results, some tens of microseconds; a sleeping partner takes about as long
+// again to wake on a virtual machine, so it spins through that. Longer would hold a processor
+// that a busy machine's other threads could use.
+constexpr std::chrono::microseconds WaitSpinTime(50);
+// The clock is read once every so many pause instructions.
+constexpr int SpinsPerClockReading = 64;
 
 // Where the threads of a level wait for each other. A partner is usually about to finish, so a
 // waiter spins briefly; then it sleeps, so that a busy machine's processors go to the threads
@@ -79,12 +84,15 @@ public:
     template <typename Ready>
     void wait(Ready ready)
     {
-        for (int spins = 0; spins < WaitSpins; ++spins) {
+        const auto until = std::chrono::steady_clock::now() + WaitSpinTime;
+        for (int spins = 1;; ++spins) {
             if (ready())
                 return;
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #endif
+            if (spins % SpinsPerClockReading == 0 && std::chrono::steady_clock::now() >= until)
+                break;
         }
         std::unique_lock<std::mutex> lock(mutex);
         sleepers.fetch_add(1, std::memory_order_seq_cst);
