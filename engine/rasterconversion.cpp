@@ -42,20 +42,7 @@ void imageToMat(const QImage& image, cv::Mat& out)
 
 void maskToMat(const QImage& maskImage, const QImage& donorImage, cv::Mat& out)
 {
-    ensureMat(out, maskImage.height(), maskImage.width(), CV_8UC1);
-    for (int y = 0; y < maskImage.height(); ++y) {
-        const auto* m = reinterpret_cast<const quint32*>(maskImage.constScanLine(y));
-        const auto* d = reinterpret_cast<const quint32*>(donorImage.constScanLine(y));
-        auto* label = out.ptr<std::uint8_t>(y);
-        for (int x = 0; x < maskImage.width(); ++x) {
-            if (m[x] == 0xFFFF0000u)
-                label[x] = Target;
-            else if (d[x] == 0xFF00FF00u)
-                label[x] = Source;
-            else
-                label[x] = Context;
-        }
-    }
+    maskToMat(maskImage, maskImage.rect(), donorImage, donorImage.rect(), out);
 }
 
 void maskToMat(const QImage& maskImage, const QRect& maskBounds, const QImage& donorImage,

@@ -68,7 +68,7 @@ constexpr std::size_t BoundRefreshInterval = 64;
 constexpr int RecentCandidates = 8;
 
 // How long a thread spins before it sleeps. Between two rounds of a level the calling thread
-// writes the round's results, some tens of microseconds; a sleeping partner takes about as long
+// writes the round's results, ten microseconds or more; a sleeping partner takes about as long
 // again to wake on a virtual machine, so it spins through that. Longer would hold a processor
 // that a busy machine's other threads could use.
 constexpr std::chrono::microseconds WaitSpinTime(50);
