@@ -15,10 +15,10 @@
 QImage hugePageImage(const QSize& size, QImage::Format format, bool zeroed = false);
 
 // Sets every byte of the image's pixels to 0 (a transparent ARGB32 raster), as fill(0) does, but
-// writes only where they are not 0 already. Memory that was never written keeps costing nothing:
-// a raster fresh from the system reads as zeros, and only the parts that get drawn on take pages.
-// A shared image gets pixels of its own first, as with any write; an image already clear is
-// left shared.
+// writes only the 4 KB pages that are not 0 already. Every page is still read, and reading memory
+// that was never written can take it (a whole huge page, on some kernels): a new raster that must
+// be transparent is better made with hugePageImage's `zeroed`. A shared image gets pixels of its
+// own first, as with any write; an image already clear is left shared.
 void clearImage(QImage& image);
 
 #endif
