@@ -138,6 +138,7 @@ MainWindow::MainWindow() : exifData(new Exiv2::ExifData)
     createStatusBar();
 
     connect(view, &MainView::zoomFactorChanged, this, &MainWindow::zoomFactorChanged);
+    connect(view, &MainView::currentToolChanged, this, &MainWindow::showCurrentTool);
     setCurrentFile(QString());
     view->setFocus(Qt::OtherFocusReason);
     updateActions();
@@ -155,6 +156,7 @@ MainWindow::~MainWindow()
     }
     // The canvas outlives this body (it is a child widget): let it drop its pointers to the
     // tools and the layers before they go.
+    resetTools();
     view->setCurrentTool(nullptr);
     view->setDocument(nullptr);
     delete originalLayer;
@@ -232,8 +234,8 @@ void MainWindow::createActions()
     undoAct->setIcon(iconWithDisabled(":/img/undo.svg", ":/img/undo-disabled.svg"));
     undoAct->setShortcut(QKeySequence::Undo);
 
-    // Redo goes to the document's undo stack only (connected in setImage).
-    redoAct = new QAction(tr("Redo"), this);
+    // Redo goes to the document's undo stack (connected in setImage), after redo() here.
+    redoAct = makeAction(tr("Redo"), QString(), &MainWindow::redo);
     redoAct->setIcon(iconWithDisabled(":/img/redo.svg", ":/img/redo-disabled.svg"));
     redoAct->setShortcut(QKeySequence::Redo);
     redoAct->setStatusTip(tr("Redo the previously undone action"));
@@ -585,6 +587,8 @@ void MainWindow::zoomFactorChanged(float zoomFactor)
 
 void MainWindow::setMarker()
 {
+    // From the eraser the tool stays the same: only its colour changes.
+    view->interruptGesture(MainView::Interruption::ToolChange);
     markerToolBar->show();
     markerAct->setChecked(true);
     view->setCurrentTool(markerTool);
@@ -592,6 +596,7 @@ void MainWindow::setMarker()
 
 void MainWindow::setEraser()
 {
+    view->interruptGesture(MainView::Interruption::ToolChange);
     markerTool->color = EraserColor;
     if (document)
         view->setCursor(markerTool->cursor());
@@ -625,7 +630,7 @@ void MainWindow::setLine()
 
 void MainWindow::setMove()
 {
-    view->switchToMoveTool();
+    view->setCurrentTool(view->moveTool);
 }
 
 void MainWindow::setMaskMode()
@@ -651,15 +656,56 @@ void MainWindow::setDonorMode()
 
 void MainWindow::updateToolColor()
 {
-    QRgb color = MaskColor;
-    if (eraserAct->isChecked())
-        color = EraserColor;
-    else if (donorAct->isChecked())
-        color = DonorColor;
-    if (LayerTool* tool = view->currentTool) {
-        tool->color = color;
-        view->setCurrentTool(tool);
-    }
+    // Every tool gets the colour of the mode, not only the current one: while the space bar
+    // pans, the tool to return to is not current.
+    const QRgb modeColor = donorAct->isChecked() ? DonorColor : MaskColor;
+    for (LayerTool* tool : {static_cast<LayerTool*>(lassoTool),
+                            static_cast<LayerTool*>(polygonalLassoTool),
+                            static_cast<LayerTool*>(magicWandTool),
+                            static_cast<LayerTool*>(lineTool)})
+        tool->color = modeColor;
+    // The marker stays an eraser until the marker or the eraser is chosen again.
+    const bool erasing = eraserAct->isChecked()
+                         || (!markerAct->isChecked() && markerTool->color == EraserColor);
+    markerTool->color = erasing ? EraserColor : modeColor;
+    // The cursor shows the colour.
+    if (document && view->currentTool)
+        view->setCursor(view->currentTool->cursor());
+    view->update();
+}
+
+void MainWindow::showCurrentTool(LayerTool* tool)
+{
+    QAction* action = nullptr;
+    if (tool == markerTool)
+        action = markerTool->color == EraserColor ? eraserAct : markerAct;
+    else if (tool == lassoTool)
+        action = lassoAct;
+    else if (tool == polygonalLassoTool)
+        action = polygonalLassoAct;
+    else if (tool == magicWandTool)
+        action = magicWandAct;
+    else if (tool == lineTool)
+        action = guideLinesAct;
+    else if (tool && tool == view->moveTool)
+        action = moveAct;
+    if (action)
+        action->setChecked(true);
+}
+
+void MainWindow::resetTools()
+{
+    for (LayerTool* tool : {static_cast<LayerTool*>(markerTool), static_cast<LayerTool*>(lineTool),
+                            static_cast<LayerTool*>(magicWandTool),
+                            static_cast<LayerTool*>(lassoTool),
+                            static_cast<LayerTool*>(polygonalLassoTool),
+                            static_cast<LayerTool*>(view->moveTool)})
+        tool->reset();
+}
+
+void MainWindow::interruptForDialog()
+{
+    view->interruptGesture(MainView::Interruption::Dialog);
 }
 
 void MainWindow::toolChanged()
@@ -766,24 +812,33 @@ void MainWindow::hideOriginal()
 
 void MainWindow::undo()
 {
+    view->interruptGesture(MainView::Interruption::UndoRedo);
     // A Shift-press must not join a stroke that may just have been undone.
     markerTool->lastPoint = QPoint();
 }
 
+void MainWindow::redo()
+{
+    view->interruptGesture(MainView::Interruption::UndoRedo);
+}
+
 void MainWindow::about()
 {
+    interruptForDialog();
     AboutDlg dialog(this);
     dialog.exec();
 }
 
 void MainWindow::welcome()
 {
+    interruptForDialog();
     WelcomeDlg dialog(this);
     dialog.exec();
 }
 
 void MainWindow::settings()
 {
+    interruptForDialog();
     SettingsDlg dialog(this);
     dialog.exec();
 }
@@ -827,6 +882,8 @@ void MainWindow::patchfill()
 {
     if (!document || fillWorker)
         return;
+    // A stroke still being drawn belongs to the mask that is filled.
+    interruptForDialog();
     cancelRequested = false;
     // The worker starts the counters over only after it has read the document: until then the
     // dialog must not show the previous fill's last value.
@@ -980,6 +1037,7 @@ QString MainWindow::askSaveFileName(const QString& caption, const QString& sugge
 
 void MainWindow::open()
 {
+    interruptForDialog();
     const QString fileName = askOpenFileName(tr("Open Image"), defaultFolder(),
                                              "*.jpg *.jpeg *.bmp *.png *.tif *.tiff");
     if (!fileName.isEmpty())
@@ -1021,6 +1079,7 @@ void MainWindow::setImage(QImage* image)
     if (document) {
         waitForFill();
         hideOriginal();
+        resetTools();
         view->setDocument(nullptr);
         delete document;
     }
@@ -1084,6 +1143,7 @@ bool MainWindow::saveAs()
 {
     if (!document)
         return false;
+    interruptForDialog();
     const QStringList& types = saveFileTypes();
     QString selectedType = types.at(storedFormatIndex());
     const QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName(),
@@ -1109,6 +1169,7 @@ bool MainWindow::closeImage()
         return false;
     waitForFill();
     hideOriginal();
+    resetTools();
     view->setDocument(nullptr);
     delete document;
     document = nullptr;
@@ -1246,6 +1307,7 @@ void MainWindow::saveMask()
 {
     if (!document)
         return;
+    interruptForDialog();
     QString selectedType = MaskFileType;
     QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName() + "-mask",
                                        MaskFileType, &selectedType);
@@ -1266,6 +1328,7 @@ void MainWindow::loadMask()
 {
     if (!document)
         return;
+    interruptForDialog();
     const QString fileName = askOpenFileName(
             tr("Open Mask"), QFileInfo(windowFilePath()).canonicalPath(), MaskFileType);
     if (fileName.isEmpty())

@@ -15,6 +15,7 @@
 class Document;
 class ImageLayer;
 class LassoTool;
+class LayerTool;
 class LineTool;
 class MagicWandTool;
 class MainView;
@@ -101,6 +102,8 @@ public slots:
     void patchfillError(const QString& message);
     void setMove();
     void undo();
+    // Before the undo stack moves forward again.
+    void redo();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -124,6 +127,12 @@ private:
     void createStatusBar();
     void updateActions();
     void updateToolColor();
+    // Checks the tool bar's button of the tool the canvas uses now.
+    void showCurrentTool(LayerTool* tool);
+    // Drops every tool's gesture and whatever it kept of the picture shown so far.
+    void resetTools();
+    // A command that opens a dialog cuts the gesture in progress short.
+    void interruptForDialog();
     // Stops a fill that is still running: raises the cancel flag and waits until its thread has
     // returned, so that the document, the flag and the counters can go. Its result, if it had
     // one, is then discarded by patchfillFinished().

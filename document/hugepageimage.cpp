@@ -69,3 +69,16 @@ void clearImage(QImage& image)
         std::memset(write + at, 0, std::size_t(count));
     }
 }
+
+void clearRect(QImage& image, const QRect& r)
+{
+    const QRect area = r.intersected(image.rect());
+    if (area.isEmpty())
+        return;
+    const qsizetype bytes = qsizetype(area.width()) * qsizetype(sizeof(QRgb));
+    const qsizetype left = qsizetype(area.left()) * qsizetype(sizeof(QRgb));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (!allZero(image.constScanLine(y) + left, bytes))
+            std::memset(image.scanLine(y) + left, 0, std::size_t(bytes));
+    }
+}

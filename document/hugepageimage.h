@@ -21,4 +21,9 @@ QImage hugePageImage(const QSize& size, QImage::Format format, bool zeroed = fal
 // own first, as with any write; an image already clear is left shared.
 void clearImage(QImage& image);
 
+// Sets every pixel of rectangle `r` of a 32-bit image to 0, writing only the rows of it that are
+// not 0 already, so that the clean part of a large raster stays untouched. `r` is clipped to the
+// image; an empty rectangle changes nothing.
+void clearRect(QImage& image, const QRect& r);
+
 #endif

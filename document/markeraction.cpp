@@ -27,6 +27,11 @@ void MarkerAction::paint(QPainter* painter)
     if (points.size() < 2) {
         const QPoint c = points.first();
         const int r = width / 2;
+        if (r == 0) {
+            // A disc of diameter 0 would mark nothing: the thinnest brush marks the one pixel.
+            painter->drawPoint(c);
+            return;
+        }
         painter->setPen(Qt::NoPen);
         painter->drawEllipse(QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));
     } else {

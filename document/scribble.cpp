@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cstring>
-
+#include "hugepageimage.h"
 #include "mainview.h"
+#include "markeraction.h"
 #include "scribbleaction.h"
 
 Scribble::Scribble(const QSize& size)
@@ -42,14 +42,11 @@ void Scribble::clear()
 
 void Scribble::redraw()
 {
-    // The strokes lie inside their rectangles, so the raster is transparent outside `bounds`
-    // already: clearing that rectangle leaves the rest of a large raster untouched.
-    const QRect old = bounds.intersected(image->rect());
-    if (!old.isEmpty()) {
-        const std::size_t bytes = std::size_t(old.width()) * sizeof(QRgb);
-        for (int y = old.top(); y <= old.bottom(); ++y)
-            std::memset(image->scanLine(y) + std::size_t(old.left()) * sizeof(QRgb), 0, bytes);
-    }
+    // The strokes lie inside their rectangles and live segments inside theirs, so the raster
+    // is transparent outside both already: clearing them leaves the rest of a large raster
+    // untouched.
+    clearRect(*image, bounds | livePainted);
+    livePainted = QRect();
     QRect united;
     {
         // No render hints: marks must hold exactly their colour, without antialiased edges.
@@ -68,6 +65,28 @@ void Scribble::redraw()
     }
     bounds = united;
     emit changed();
+}
+
+QRect Scribble::paintLiveSegment(MarkerAction* stroke)
+{
+    if (!stroke)
+        return QRect();
+    // No render hints, as in redraw().
+    QPainter painter(image);
+    const QRect r = stroke->paintLastSegment(&painter);
+    painter.end();
+    livePainted |= r;
+    repaint(r);
+    return r;
+}
+
+void Scribble::dropLiveSegments()
+{
+    if (livePainted.isNull())
+        return;
+    const QRect r = livePainted;
+    redraw();
+    repaint(r);
 }
 
 void Scribble::repaint(const QRect& r)

@@ -5,6 +5,7 @@
 
 #include "layer.h"
 
+class MarkerAction;
 class ScribbleAction;
 
 // A layer made of strokes (the mask, and the base of the donor layer). Its raster is always
@@ -27,8 +28,16 @@ public:
 
     // Empties the list without deleting the strokes, redraws and repaints everything.
     virtual void clear();
-    // Rebuilds the raster and `bounds` from `actions` and emits changed().
+    // Rebuilds the raster and `bounds` from `actions` and emits changed(). Whatever was painted
+    // on the raster before, live segments included, is gone afterwards.
     virtual void redraw();
+    // Paints the newest segment of a stroke that is still being drawn (not in `actions`)
+    // straight onto the raster, and repaints it on the canvas. Returns the rectangle it may have
+    // touched. The next redraw takes the segment away again unless the stroke has been added.
+    QRect paintLiveSegment(MarkerAction* stroke);
+    // Takes away the live segments of a stroke that will not be added: redraws and repaints
+    // where they were. Nothing when none were painted since the last redraw.
+    void dropLiveSegments();
 
     // The strokes, oldest first. The list does not own them: each belongs to the undo command
     // that added it (the donor's automatic area belongs to the donor).
@@ -37,6 +46,11 @@ public:
 protected:
     // Asks the canvas, if any, to repaint picture rectangle `r` (everything for the null one).
     void repaint(const QRect& r);
+
+private:
+    // Where live segments were painted since the last redraw: with `bounds`, the part of the
+    // raster that may hold colour.
+    QRect livePainted;
 };
 
 #endif

@@ -180,7 +180,8 @@ void tst_Tools::markerDragIsOneUndoStep()
     c.use(&marker);
     c.view.zoomFactor = 2.0f;
 
-    // Widget (21, 31) is picture (10.5, 15.5), rounded to (11, 16).
+    // Widget (21, 31) is picture (10.5, 15.5). The stroke is 3 pixels wide, an odd width, so
+    // its points are the pixels under the pointer: (10, 15) again, which is not repeated.
     const QVector<QPoint> path { { 20, 30 }, { 21, 31 }, { 60, 30 }, { 60, 30 }, { 100, 80 } };
     c.press(path[0]);
     for (int i = 1; i < path.size(); ++i)
@@ -193,7 +194,7 @@ void tst_Tools::markerDragIsOneUndoStep()
     QCOMPARE(c.document.undoStack.count(), 1);
     auto* stroke = lastStroke<MarkerAction>(c.document.mask);
     QVERIFY(stroke);
-    QCOMPARE(stroke->points, polygonOf({ { 10, 15 }, { 11, 16 }, { 30, 15 }, { 50, 40 }, { 60, 40 } }));
+    QCOMPARE(stroke->points, polygonOf({ { 10, 15 }, { 30, 15 }, { 50, 40 }, { 60, 40 } }));
     QCOMPARE(stroke->width, 3);
     QCOMPARE(stroke->color, MaskColor);
     QVERIFY(!marker.stroke);

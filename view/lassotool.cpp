@@ -38,32 +38,76 @@ QRect LassoTool::spanned(const QPoint& a, const QPoint& b, int margin)
         .adjusted(-margin, -margin, margin, margin);
 }
 
+QPoint LassoTool::pixelAt(const QPointF& position)
+{
+    return QPoint(int(std::floor(position.x())), int(std::floor(position.y())));
+}
+
+void LassoTool::shiftToPixelMiddles(QPainter* painter) const
+{
+    const double zoom = view->zoomFactor;
+    const double shift = std::floor(0.5 * zoom) / zoom;
+    painter->translate(shift, shift);
+}
+
 bool LassoTool::commit()
 {
-    auto* scribble = qobject_cast<Scribble*>(view->currentLayer);
-    const bool pushed = !action->boundingRect().isNull() && scribble && view->document;
+    const bool pushed = action && !action->boundingRect().isNull() && actionLayer
+                        && view->document;
     if (pushed)
-        view->document->undoStack.push(new ScribbleChangeCommand(scribble, action));
+        view->document->undoStack.push(new ScribbleChangeCommand(actionLayer, action));
     else
         delete action;
     action = nullptr;
+    actionLayer = nullptr;
     return pushed;
+}
+
+bool LassoTool::start(const QPoint& p)
+{
+    drop();
+    auto* layer = qobject_cast<Scribble*>(view->currentLayer);
+    if (!layer)
+        return false;
+    actionLayer = layer;
+    action = new LassoAction(color);
+    action->points << p;
+    return true;
+}
+
+void LassoTool::drop()
+{
+    if (!action)
+        return;
+    delete action;
+    action = nullptr;
+    actionLayer = nullptr;
+    view->update();
+}
+
+void LassoTool::endGesture(GestureEnd)
+{
+    drop();
 }
 
 void LassoTool::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    delete action;
-    action = new LassoAction(color);
-    action->points << event->localPos().toPoint();
+    start(pixelAt(event->localPos()));
 }
 
 void LassoTool::mouseMoveEvent(QMouseEvent* event)
 {
     if (!action)
         return;
-    action->points << event->localPos().toPoint();
+    // A move without the button means that the release went elsewhere: the outline was cut
+    // short.
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        drop();
+        return;
+    }
+    action->points << pixelAt(event->localPos());
     const QRect r = action->boundingRect().normalized();
     const int m = repaintMargin();
     view->updateImageRect(r.adjusted(-m, -m, m, m));
@@ -82,11 +126,14 @@ void LassoTool::mouseReleaseEvent(QMouseEvent*)
 
 void LassoTool::paint(QPainter* painter)
 {
+    if (!action || action->points.size() < 2)
+        return;
+    painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (action && action->points.size() >= 2) {
-        painter->setPen(QPen(QBrush(Qt::black), previewWidth(), Qt::DashLine, Qt::SquareCap,
-                             Qt::BevelJoin));
-        painter->drawPolyline(action->points);
-    }
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    // Through the corner pixels, where the committed outline will lie.
+    shiftToPixelMiddles(painter);
+    painter->setPen(QPen(QBrush(Qt::black), previewWidth(), Qt::DashLine, Qt::SquareCap,
+                         Qt::BevelJoin));
+    painter->drawPolyline(action->points);
+    painter->restore();
 }

@@ -1,9 +1,12 @@
 #ifndef LASSOTOOL_H
 #define LASSOTOOL_H
 
+#include <QPointer>
+
 #include "layertool.h"
 
 class LassoAction;
+class Scribble;
 class QPoint;
 class QRect;
 
@@ -22,9 +25,13 @@ public:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paint(QPainter* painter) override;
+    // An outline cut short is never committed half-made: it is dropped, whatever `end` asks.
+    void endGesture(GestureEnd end) override;
 
     // The outline being made, owned until it is committed; null while idle.
     LassoAction* action = nullptr;
+    // The layer the outline goes to: the current one at its first press.
+    QPointer<Scribble> actionLayer;
 
 protected:
     // Width of the dashed outline in picture pixels: about two screen pixels at any zoom.
@@ -36,6 +43,16 @@ protected:
     // Hands `action` to an undo command on the current layer, or drops it when it has no points.
     // Returns whether a command was pushed; `action` is null afterwards either way.
     bool commit();
+    // Starts a new outline at `p` on the current layer; nothing when that is no mask or donor.
+    bool start(const QPoint& p);
+    // Deletes the outline in progress and repaints the whole canvas to take its preview away.
+    void drop();
+    // The pixel under a picture position: an outline's corner marks the pixel it lies in.
+    static QPoint pixelAt(const QPointF& position);
+    // Moves the painter from the corners of the corner pixels towards their middles, by whole
+    // screen pixels so that the outline stays sharp: by half a picture pixel where that is at
+    // least one screen pixel, not at all below zoom 2.
+    void shiftToPixelMiddles(QPainter* painter) const;
 };
 
 #endif

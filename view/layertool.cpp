@@ -24,3 +24,17 @@ void LayerTool::keyPressEvent(QKeyEvent*)
 void LayerTool::keyReleaseEvent(QKeyEvent*)
 {
 }
+
+void LayerTool::endGesture(GestureEnd)
+{
+}
+
+bool LayerTool::spansClicks() const
+{
+    return false;
+}
+
+void LayerTool::reset()
+{
+    endGesture(GestureEnd::Cancel);
+}

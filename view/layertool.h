@@ -34,6 +34,20 @@ public:
     virtual void keyPressEvent(QKeyEvent* event);
     virtual void keyReleaseEvent(QKeyEvent* event);
 
+    // How a gesture ends that something else cuts short: kept as it stands (one undo step, as
+    // its own last event would have made it) or dropped together with whatever it painted.
+    enum class GestureEnd { Commit, Cancel };
+    // Ends the gesture in progress, if there is one, in the way `end` asks or, for a gesture
+    // that cannot be kept half-made, by dropping it. Idle tools do nothing. The canvas calls it
+    // on the current tool only (MainView::interruptGesture).
+    virtual void endGesture(GestureEnd end);
+    // Whether the gesture in progress lasts from one click to the next with no button held
+    // (a polygon being built): panning with the space bar leaves such a gesture open.
+    virtual bool spansClicks() const;
+    // Forgets everything that belongs to the picture shown so far: a gesture in progress is
+    // dropped, and so is whatever the tool keeps to join its next gesture to the last one.
+    virtual void reset();
+
     MainView* const view;
     // Colour of the strokes the tool makes; the main window sets it for the mode and the eraser.
     QRgb color;

@@ -49,11 +49,38 @@ void LineTool::pushChange(const QVector<QLine>& before)
     view->document->undoStack.push(new LineChangeCommand(layer, before, layer->lines));
 }
 
+bool LineTool::inGesture() const
+{
+    return creating || editIndex >= 0;
+}
+
+void LineTool::endGesture(GestureEnd end)
+{
+    if (!inGesture())
+        return;
+    const bool commit = end == GestureEnd::Commit && gestureLayer && gestureLayer == guideLayer();
+    if (editIndex >= 0)
+        view->unsetCursor();
+    creating = false;
+    editIndex = -1;
+    editEnd = -1;
+    if (commit) {
+        pushChange(savedLines);
+    } else if (gestureLayer) {
+        // The raster was drawn for these lines: only the list changed during the gesture.
+        gestureLayer->lines = savedLines;
+        view->update();
+    }
+    gestureLayer = nullptr;
+}
+
 void LineTool::mousePressEvent(QMouseEvent* event)
 {
     GuideLayer* layer = guideLayer();
     if (event->button() != Qt::LeftButton || !layer)
         return;
+    // A gesture whose release never came ends as that release would have ended it.
+    endGesture(GestureEnd::Commit);
     const QPoint p = event->localPos().toPoint();
     QVector<QLine>& lines = layer->lines;
 
@@ -77,11 +104,13 @@ void LineTool::mousePressEvent(QMouseEvent* event)
             editIndex = j;
             view->setCursor(Qt::SizeAllCursor);
             savedLines = lines;
+            gestureLayer = layer;
             return;
         }
     }
     creating = true;
     savedLines = lines;
+    gestureLayer = layer;
     lines.append(QLine(p, p));
 }
 
@@ -93,6 +122,12 @@ void LineTool::mouseMoveEvent(QMouseEvent* event)
     const QPoint p = event->localPos().toPoint();
     QVector<QLine>& lines = layer->lines;
 
+    // A move with no button at all means that the release went elsewhere: the line ends as the
+    // release would have ended it.
+    if (inGesture() && event->buttons() == Qt::NoButton) {
+        endGesture(GestureEnd::Commit);
+        return;
+    }
     if (creating && !lines.isEmpty()) {
         QLine& line = lines.last();
         const QRect before = repaintRect(line);
@@ -127,14 +162,8 @@ void LineTool::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!guideLayer())
         return;
-    if (creating) {
-        creating = false;
-        pushChange(savedLines);
-    } else if (event->button() == Qt::LeftButton && editIndex >= 0) {
-        editIndex = -1;
-        view->unsetCursor();
-        pushChange(savedLines);
-    }
+    if (creating || (event->button() == Qt::LeftButton && editIndex >= 0))
+        endGesture(GestureEnd::Commit);
 }
 
 void LineTool::paint(QPainter* painter)

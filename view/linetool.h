@@ -2,6 +2,7 @@
 #define LINETOOL_H
 
 #include <QLine>
+#include <QPointer>
 #include <QVector>
 
 #include "layertool.h"
@@ -22,6 +23,9 @@ public:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paint(QPainter* painter) override;
+    // Commits the line being drawn or dragged as its own undo step, or puts the lines back as
+    // they were at the press.
+    void endGesture(GestureEnd end) override;
 
     // The lines as they were when the gesture started.
     QVector<QLine> savedLines;
@@ -38,6 +42,11 @@ private:
     // The line's rectangle, normalised and widened so that its handles are covered.
     QRect repaintRect(const QLine& line) const;
     void pushChange(const QVector<QLine>& before);
+    // Whether a line is being drawn or one of its ends dragged.
+    bool inGesture() const;
+
+    // The guide layer whose lines the gesture changes in place.
+    QPointer<GuideLayer> gestureLayer;
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include <cmath>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -34,8 +36,11 @@ void MagicWandTool::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // The seed is the pixel under the pointer, not the pixel corner nearest to it.
+    const QPointF position = event->localPos();
+    const QPoint seed(int(std::floor(position.x())), int(std::floor(position.y())));
     try {
-        select(event->localPos().toPoint());
+        select(seed);
     } catch (...) {
         // A seed off the picture or a failed allocation: the click changes nothing.
     }

@@ -43,13 +43,24 @@ MainView::~MainView()
 
 void MainView::setDocument(Document* doc)
 {
-    document = doc;
+    if (document)
+        disconnect(document, &QObject::destroyed, this, nullptr);
+    // Whatever the tool was doing belongs to the picture shown so far.
+    if (doc != document)
+        interruptGesture(Interruption::DocumentChange);
     if (!doc) {
         clearLayers();
         unsetCursor();
         update();
         return;
     }
+    document = doc;
+    // A document deleted while shown takes its layers with it: zoom and the wheel must not read
+    // it afterwards.
+    connect(doc, &QObject::destroyed, this, [this] {
+        document = nullptr;
+        clearLayers();
+    });
     const QList<Layer*> docLayers { doc->imageLayer, doc->mask, doc->donor, doc->guideLayer };
     for (Layer* layer : docLayers) {
         if (layer)
@@ -85,6 +96,10 @@ void MainView::removeLayer(Layer* layer)
 
 void MainView::clearLayers()
 {
+    // The layers belong to the document: without them it is not shown any more.
+    if (document)
+        disconnect(document, &QObject::destroyed, this, nullptr);
+    document = nullptr;
     currentLayer = nullptr;
     for (Layer* layer : qAsConst(layers)) {
         layer->view = nullptr;
@@ -104,8 +119,19 @@ void MainView::forgetLayer(QObject* layer)
         currentLayer = nullptr;
 }
 
+void MainView::forgetTool(QObject* tool)
+{
+    // Compared by address only: the tool is already half destroyed.
+    if (static_cast<QObject*>(currentTool) == tool)
+        currentTool = nullptr;
+    if (static_cast<QObject*>(savedTool) == tool)
+        savedTool = nullptr;
+}
+
 void MainView::setCurrentLayer(Layer* layer)
 {
+    if (layer != currentLayer)
+        interruptGesture(Interruption::ModeChange);
     currentLayer = layer;
     if (!layer)
         return;
@@ -116,26 +142,68 @@ void MainView::setCurrentLayer(Layer* layer)
 
 void MainView::setCurrentTool(LayerTool* tool)
 {
+    if (tool != currentTool)
+        interruptGesture(Interruption::ToolChange);
+    // Chosen while the space bar is held: the release must not take it back.
+    if (tool != moveTool)
+        savedTool = nullptr;
+    showTool(tool);
+}
+
+void MainView::showTool(LayerTool* tool)
+{
+    const bool changed = tool != currentTool;
     currentTool = tool;
-    if (!tool)
-        return;
-    if (document)
-        setCursor(tool->cursor());
-    update();
+    if (tool) {
+        connect(tool, &QObject::destroyed, this, &MainView::forgetTool, Qt::UniqueConnection);
+        if (document)
+            setCursor(tool->cursor());
+        update();
+    }
+    if (changed)
+        emit currentToolChanged(tool);
 }
 
 void MainView::switchToMoveTool()
 {
+    if (currentTool == moveTool)
+        return;
     savedTool = currentTool;
-    setCurrentTool(moveTool);
+    if (savedTool)
+        connect(savedTool, &QObject::destroyed, this, &MainView::forgetTool,
+                Qt::UniqueConnection);
+    showTool(moveTool);
 }
 
 void MainView::restoreSavedTool()
 {
     if (!savedTool)
         return;
-    setCurrentTool(savedTool);
+    LayerTool* tool = savedTool;
     savedTool = nullptr;
+    showTool(tool);
+}
+
+void MainView::interruptGesture(Interruption why)
+{
+    if (!currentTool)
+        return;
+    // The rules, by tool and cause:
+    // - A marker or eraser stroke, and a guide line being drawn or dragged, are committed as they
+    //   stand, one undo step as a release would make, when the user turns to something else:
+    //   the space bar, another tool or mode, a dialog, another window.
+    // - Before Undo and Redo they are cancelled instead (live pixels and moved ends go back):
+    //   committing would push a step that clears the redo history, only to be undone itself.
+    // - A picture that is closed or replaced cancels them too.
+    // - A free-hand lasso or a polygon is always cancelled (LassoTool::endGesture), except that
+    //   the space bar pans beside a polygon in progress: its corners are set by clicks, with no
+    //   button held in between, and a corner may lie beyond what is in sight.
+    // - The move tool's drag simply ends.
+    if (why == Interruption::SpaceBar && currentTool->spansClicks())
+        return;
+    const bool cancel = why == Interruption::UndoRedo || why == Interruption::DocumentChange;
+    currentTool->endGesture(cancel ? LayerTool::GestureEnd::Cancel
+                                   : LayerTool::GestureEnd::Commit);
 }
 
 void MainView::zoomIn()
@@ -283,6 +351,7 @@ void MainView::wheelEvent(QWheelEvent* event)
 void MainView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        interruptGesture(Interruption::SpaceBar);
         switchToMoveTool();
         return;
     }
@@ -303,6 +372,7 @@ void MainView::keyPressEvent(QKeyEvent* event)
 void MainView::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        interruptGesture(Interruption::SpaceBar);
         restoreSavedTool();
         return;
     }
@@ -316,6 +386,14 @@ void MainView::keyReleaseEvent(QKeyEvent* event)
 void MainView::enterEvent(QEvent*)
 {
     setFocus(Qt::OtherFocusReason);
+}
+
+void MainView::focusOutEvent(QFocusEvent* event)
+{
+    interruptGesture(Interruption::FocusLoss);
+    // The space bar's release goes elsewhere now: do not stay on the move tool for it.
+    restoreSavedTool();
+    QWidget::focusOutEvent(event);
 }
 
 void MainView::paintEvent(QPaintEvent* event)

@@ -31,11 +31,28 @@ public:
     void removeLayer(Layer* layer);
     void clearLayers();
 
+    // Both end the gesture of the current tool first when they change what the tools work on
+    // (ModeChange, ToolChange). A tool chosen while the space bar is held stays chosen after
+    // its release.
     void setCurrentLayer(Layer* layer);
     void setCurrentTool(LayerTool* tool);
-    // Makes the move tool current and remembers the tool to return to.
+    // The space bar's temporary pan: makes the move tool current and remembers the tool to
+    // return to. Nothing when the move tool is current already.
     void switchToMoveTool();
     void restoreSavedTool();
+
+    // What can cut a gesture short.
+    enum class Interruption {
+        SpaceBar, // pressed or released during the gesture
+        ToolChange,
+        ModeChange, // mask, donor or guide lines
+        Dialog, // a command that opens a dialog
+        FocusLoss, // the canvas lost the keyboard, for another widget or window
+        UndoRedo, // just before the undo stack moves
+        DocumentChange // the picture is closed or replaced
+    };
+    // Ends the current tool's gesture, if there is one, in the way that suits `why`.
+    void interruptGesture(Interruption why);
 
     // Zooms to `factor`, clamped to [0.0625, 16], keeping the picture point under `anchor` in
     // place. An anchor off the picture, or the null point, means the widget centre.
@@ -67,6 +84,8 @@ public slots:
 
 signals:
     void zoomFactorChanged(float zoomFactor);
+    // The tool that receives input now, the move tool of the space bar included.
+    void currentToolChanged(LayerTool* tool);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -76,6 +95,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void enterEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -84,9 +104,13 @@ private:
     // delivered.
     QMouseEvent mapToTool(const QMouseEvent* event) const;
     QSize pictureSize() const;
+    // Makes `tool` current without ending anything: the callers have done that already.
+    void showTool(LayerTool* tool);
     // Drops a layer that is being destroyed while still listed, so that no dangling pointer is
     // painted or touched later.
     void forgetLayer(QObject* layer);
+    // The same for a tool deleted while it is current or saved.
+    void forgetTool(QObject* tool);
 };
 
 #endif

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 #include "document.h"
 #include "mainview.h"
 #include "markeraction.h"
@@ -45,23 +47,72 @@ QCursor MarkerTool::cursor() const
 
 void MarkerTool::paintStroke()
 {
-    Layer* layer = view->currentLayer;
-    if (!stroke || !layer || !layer->image)
+    if (stroke && strokeLayer)
+        strokeLayer->paintLiveSegment(stroke);
+}
+
+QPoint MarkerTool::pointAt(const QPointF& position) const
+{
+    // A pen of odd width (the thinnest line included) covers whole pixels around the middle of
+    // the pixel its point names; an even one, pixels around that pixel's top-left corner. The
+    // point is chosen so that the band's middle lies within half a pixel of the pointer: at
+    // high zoom a thin stroke marks the pixels under the pointer, not their neighbours.
+    if (stroke->width < 2 || stroke->width % 2 == 1)
+        return QPoint(int(std::floor(position.x())), int(std::floor(position.y())));
+    return position.toPoint();
+}
+
+bool MarkerTool::commit()
+{
+    if (!stroke || stroke->boundingRect().isNull() || !strokeLayer || !view->document) {
+        drop();
+        return false;
+    }
+    // The command owns the stroke from here on; its redo redraws the whole layer.
+    view->document->undoStack.push(new ScribbleChangeCommand(strokeLayer, stroke));
+    lastPoint = stroke->points.last();
+    stroke = nullptr;
+    strokeLayer = nullptr;
+    return true;
+}
+
+void MarkerTool::drop()
+{
+    delete stroke;
+    stroke = nullptr;
+    if (strokeLayer)
+        strokeLayer->dropLiveSegments();
+    strokeLayer = nullptr;
+}
+
+void MarkerTool::endGesture(GestureEnd end)
+{
+    if (!stroke)
         return;
-    QPainter painter(layer->image);
-    const QRect r = stroke->paintLastSegment(&painter);
-    painter.end();
-    if (layer->view)
-        layer->view->updateImageRect(r);
+    if (end == GestureEnd::Commit)
+        commit();
+    else
+        drop();
+}
+
+void MarkerTool::reset()
+{
+    endGesture(GestureEnd::Cancel);
+    lastPoint = QPoint();
 }
 
 void MarkerTool::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint p = event->localPos().toPoint();
-    delete stroke;
+    // A stroke whose release never came is dropped, live segments and all.
+    drop();
+    auto* layer = qobject_cast<Scribble*>(view->currentLayer);
+    if (!layer)
+        return;
+    strokeLayer = layer;
     stroke = new MarkerAction(int(float(markerSize) / view->zoomFactor), color);
+    const QPoint p = pointAt(event->localPos());
     if (event->modifiers().testFlag(Qt::ShiftModifier) && !lastPoint.isNull()) {
         stroke->addPoint(lastPoint);
         lastPoint = QPoint();
@@ -74,7 +125,13 @@ void MarkerTool::mouseMoveEvent(QMouseEvent* event)
 {
     if (!stroke)
         return;
-    const QPoint p = event->localPos().toPoint();
+    // A move without the button means that its release went elsewhere: end the stroke as the
+    // release would have, and paint nothing more.
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        commit();
+        return;
+    }
+    const QPoint p = pointAt(event->localPos());
     if (!stroke->points.isEmpty() && stroke->points.last() == p)
         return;
     stroke->addPoint(p);
@@ -85,15 +142,6 @@ void MarkerTool::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!stroke)
         return;
-    const QPoint p = event->localPos().toPoint();
-    stroke->addPoint(p);
-    auto* scribble = qobject_cast<Scribble*>(view->currentLayer);
-    if (stroke->boundingRect().isNull() || !scribble || !view->document) {
-        delete stroke;
-    } else {
-        // The command owns the stroke from here on; its redo redraws the whole layer.
-        view->document->undoStack.push(new ScribbleChangeCommand(scribble, stroke));
-        lastPoint = p;
-    }
-    stroke = nullptr;
+    stroke->addPoint(pointAt(event->localPos()));
+    commit();
 }

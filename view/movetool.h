@@ -18,6 +18,8 @@ public:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Ends a drag: the next move pans only after a new press.
+    void endGesture(GestureEnd end) override;
 
     // Screen position at the previous step of the drag; the null point when no drag is under way.
     QPointF lastScreenPos;

@@ -23,11 +23,11 @@ void PolygonalLassoTool::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint p = event->localPos().toPoint();
+    const QPoint p = pixelAt(event->localPos());
     cursorPos = p;
     if (!action) {
-        action = new LassoAction(color);
-        action->points << p;
+        if (!start(p))
+            return;
         const int m = repaintMargin();
         view->updateImageRect(startHandle().adjusted(-m, -m, m, m));
         return;
@@ -43,7 +43,7 @@ void PolygonalLassoTool::mouseMoveEvent(QMouseEvent* event)
 {
     if (!action)
         return;
-    const QPoint p = event->localPos().toPoint();
+    const QPoint p = pixelAt(event->localPos());
     const QPoint q = action->points.last();
     const int m = repaintMargin();
     const QRect before = spanned(q, cursorPos, m);
@@ -59,16 +59,23 @@ void PolygonalLassoTool::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Escape)
         return;
-    delete action;
-    action = nullptr;
+    drop();
     view->update();
+}
+
+bool PolygonalLassoTool::spansClicks() const
+{
+    return action != nullptr;
 }
 
 void PolygonalLassoTool::paint(QPainter* painter)
 {
     if (!action || action->points.isEmpty())
         return;
+    painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
+    // Corners are pixels: handle and outline are drawn through their middles.
+    shiftToPixelMiddles(painter);
     painter->setPen(QPen(QBrush(Qt::black), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter->setBrush(Qt::white);
     painter->drawEllipse(startHandle());
@@ -78,5 +85,5 @@ void PolygonalLassoTool::paint(QPainter* painter)
     QPolygon outline = action->points;
     outline << cursorPos;
     painter->drawPolyline(outline);
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->restore();
 }

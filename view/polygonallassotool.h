@@ -20,6 +20,8 @@ public:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paint(QPainter* painter) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A polygon lasts from one click to the next; panning may come in between.
+    bool spansClicks() const override;
 
     // End of the rubber band: the latest pointer position, in picture pixels.
     QPoint cursorPos;
