@@ -249,6 +249,7 @@ private:
     friend class tst_MainWindow;
     friend class tst_DocumentCommands;
     friend class tst_Fill;
+    friend class tst_Gestures;
 };
 
 #endif

@@ -190,7 +190,12 @@ void tst_MainView::destroyedLayerIsForgotten()
     delete document;
     QVERIFY(view->layers.isEmpty());
     QVERIFY(!view->currentLayer);
-    view->document = nullptr;
+    // The document goes with its layers: zoom and the wheel find nothing to read.
+    QVERIFY(!view->document);
+    QSignalSpy zoomed(view.get(), &MainView::zoomFactorChanged);
+    view->zoomIn();
+    view->zoomToFit();
+    QCOMPARE(zoomed.count(), 0);
     view.reset();
 }
 

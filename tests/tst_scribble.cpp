@@ -59,6 +59,8 @@ private slots:
 
     void markerDotIsDiscInsideItsSquare_data();
     void markerDotIsDiscInsideItsSquare();
+    void thinMarkerDotMarksItsPixel_data();
+    void thinMarkerDotMarksItsPixel();
     void strokeBounds_data();
     void strokeBounds();
     void lassoMarksItsEdgesWithoutAntialiasing();
@@ -76,6 +78,8 @@ private slots:
     void addPointSkipsRepeats();
     void paintLastSegment_data();
     void paintLastSegment();
+    void redrawTakesLiveSegmentsAway_data();
+    void redrawTakesLiveSegmentsAway();
     void jsonForm();
     void colorBounds_data();
     void colorBounds();
@@ -117,6 +121,23 @@ void tst_Scribble::markerDotIsDiscInsideItsSquare()
     QCOMPARE(mask.image->pixel(square.bottomRight()), 0u);
     QCOMPARE(mask.image->pixel(c), MaskColor);
     QCOMPARE(mask.image->pixel(c - QPoint(1, 1)), MaskColor);
+}
+
+void tst_Scribble::thinMarkerDotMarksItsPixel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("width 0") << 0;
+    QTest::newRow("width 1") << 1;
+}
+
+void tst_Scribble::thinMarkerDotMarksItsPixel()
+{
+    QFETCH(int, width);
+    Scribble mask(QSize(20, 20));
+    MarkerAction dot(width, MaskColor);
+    dot.addPoint(QPoint(7, 9));
+    mask.addAction(&dot);
+    QCOMPARE(::colorBounds(*mask.image, mask.image->rect(), MaskColor), QRect(7, 9, 1, 1));
 }
 
 void tst_Scribble::strokeBounds_data()
@@ -512,6 +533,45 @@ void tst_Scribble::paintLastSegment()
         if (points.size() > 2)
             QCOMPARE(raster.pixel(points.first()), untouched.pixel(points.first()));
     }
+}
+
+void tst_Scribble::redrawTakesLiveSegmentsAway_data()
+{
+    QTest::addColumn<bool>("donor");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("mask, stroke dropped") << false << false;
+    QTest::newRow("mask, stroke added") << false << true;
+    QTest::newRow("donor, stroke dropped") << true << false;
+}
+
+void tst_Scribble::redrawTakesLiveSegmentsAway()
+{
+    QFETCH(bool, donor);
+    QFETCH(bool, added);
+
+    // One stroke in the top-left corner sets the bounds; the live one runs far outside them.
+    Scribble mask(QSize(120, 100));
+    Donor donorLayer(&mask);
+    Scribble& layer = donor ? static_cast<Scribble&>(donorLayer) : mask;
+    const QRgb colour = donor ? DonorColor : MaskColor;
+    LassoAction corner(colour, QPolygon(QRect(2, 2, 5, 5)));
+    layer.addAction(&corner);
+
+    MarkerAction live(6, colour);
+    live.addPoint(QPoint(60, 80));
+    live.addPoint(QPoint(110, 90));
+    layer.paintLiveSegment(&live);
+    QCOMPARE(layer.image->pixel(100, 88), colour);
+
+    Scribble expected(layer.image->size());
+    expected.addAction(&corner);
+    if (added) {
+        layer.addAction(&live);
+        expected.addAction(&live);
+    } else {
+        layer.dropLiveSegments();
+    }
+    QCOMPARE(*layer.image, *expected.image);
 }
 
 void tst_Scribble::jsonForm()

@@ -159,6 +159,8 @@ private slots:
     void magicWandJoinsNearParts_data();
     void magicWandJoinsNearParts();
     void magicWandInDonorMode();
+    void clicksMarkThePixelUnderThePointer_data();
+    void clicksMarkThePixelUnderThePointer();
 
     void lineCreateAndUndo();
     void lineEndDragAndUndo();
@@ -703,6 +705,101 @@ void tst_Tools::magicWandInDonorMode()
     QCOMPARE(c.document.donor->image->pixel(15, 15), DonorColor);
     c.document.undoStack.undo();
     QVERIFY(isEmptyRaster(*c.document.donor->image));
+}
+
+void tst_Tools::clicksMarkThePixelUnderThePointer_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<int>("markerSize");
+    QTest::addColumn<QPoint>("pixel");
+    // Where in the pixel the click lands, as fractions of its side.
+    QTest::addColumn<QPointF>("inside");
+    QTest::addColumn<QRect>("marked");
+
+    // The wand's region of one pixel grows by two on every side, cut at the picture's edge.
+    QTest::newRow("wand, zoom 1") << "wand" << 1.0f << 0 << QPoint(5, 5) << QPointF(0.5, 0.5)
+                                  << QRect(3, 3, 5, 5);
+    QTest::newRow("wand, zoom 4, right half") << "wand" << 4.0f << 0 << QPoint(5, 5)
+                                              << QPointF(0.75, 0.25) << QRect(3, 3, 5, 5);
+    QTest::newRow("wand, zoom 4, bottom half") << "wand" << 4.0f << 0 << QPoint(5, 5)
+                                               << QPointF(0.25, 0.75) << QRect(3, 3, 5, 5);
+    QTest::newRow("wand, zoom 16, bottom right") << "wand" << 16.0f << 0 << QPoint(5, 5)
+                                                 << QPointF(0.9, 0.6) << QRect(3, 3, 5, 5);
+    QTest::newRow("wand, zoom 16, last column") << "wand" << 16.0f << 0 << QPoint(19, 7)
+                                                << QPointF(0.8, 0.5) << QRect(17, 5, 3, 5);
+    QTest::newRow("wand, zoom 16, last row") << "wand" << 16.0f << 0 << QPoint(7, 15)
+                                             << QPointF(0.5, 0.8) << QRect(5, 13, 5, 3);
+    QTest::newRow("wand, zoom 4, last pixel") << "wand" << 4.0f << 0 << QPoint(19, 15)
+                                              << QPointF(0.75, 0.75) << QRect(17, 13, 3, 3);
+
+    // A one-pixel brush marks the pixel clicked; a brush of even width is centred on the pixel
+    // corner nearest to the pointer.
+    QTest::newRow("marker of width 0, zoom 16") << "marker" << 16.0f << 10 << QPoint(5, 5)
+                                                << QPointF(0.75, 0.75) << QRect(5, 5, 1, 1);
+    QTest::newRow("marker of width 1, zoom 4, last pixel")
+            << "marker" << 4.0f << 4 << QPoint(19, 15) << QPointF(0.75, 0.75) << QRect(19, 15, 1, 1);
+    QTest::newRow("marker of width 1, zoom 1") << "marker" << 1.0f << 1 << QPoint(0, 0)
+                                               << QPointF(0, 0) << QRect(0, 0, 1, 1);
+
+    // Outlines through the pixel and two more, two pixels left of it and above them. (The
+    // polygon's start handle is a single pixel only at high zoom.)
+    QTest::newRow("lasso, zoom 16") << "lasso" << 16.0f << 0 << QPoint(5, 5)
+                                    << QPointF(0.75, 0.75) << QRect(3, 3, 3, 3);
+    QTest::newRow("lasso, zoom 4, last pixel") << "lasso" << 4.0f << 0 << QPoint(19, 15)
+                                               << QPointF(0.75, 0.75) << QRect(17, 13, 3, 3);
+    QTest::newRow("lasso, zoom 1") << "lasso" << 1.0f << 0 << QPoint(19, 15) << QPointF(0, 0)
+                                   << QRect(17, 13, 3, 3);
+    QTest::newRow("polygon, zoom 16") << "polygon" << 16.0f << 0 << QPoint(5, 5)
+                                      << QPointF(0.6, 0.9) << QRect(3, 3, 3, 3);
+    QTest::newRow("polygon, zoom 16, last pixel") << "polygon" << 16.0f << 0 << QPoint(19, 15)
+                                                 << QPointF(0.9, 0.9) << QRect(17, 13, 3, 3);
+}
+
+void tst_Tools::clicksMarkThePixelUnderThePointer()
+{
+    QFETCH(QString, tool);
+    QFETCH(float, zoom);
+    QFETCH(int, markerSize);
+    QFETCH(QPoint, pixel);
+    QFETCH(QPointF, inside);
+    QFETCH(QRect, marked);
+
+    QImage* picture = filledPicture(QSize(20, 16), qRgb(90, 90, 90));
+    picture->setPixel(pixel, qRgb(200, 30, 30));
+    Canvas c(picture);
+    c.view.resize(340, 280);
+    c.view.zoomFactor = zoom;
+    MagicWandTool wand(&c.view, 0);
+    MarkerTool marker(&c.view, markerSize);
+    LassoTool lasso(&c.view);
+    PolygonalLassoTool polygon(&c.view);
+    const QMap<QString, LayerTool*> tools {
+            {"wand", &wand}, {"marker", &marker}, {"lasso", &lasso}, {"polygon", &polygon}};
+    c.use(tools.value(tool));
+
+    auto widgetPoint = [&](const QPoint& p) {
+        return QPoint(int(std::floor((p.x() + inside.x()) * zoom)),
+                      int(std::floor((p.y() + inside.y()) * zoom)));
+    };
+    const QPoint at = widgetPoint(pixel);
+    const QPoint left = widgetPoint(pixel - QPoint(2, 0));
+    const QPoint above = widgetPoint(pixel - QPoint(2, 2));
+    if (tool == "lasso") {
+        c.drag({at, left, above});
+    } else if (tool == "polygon") {
+        for (const QPoint& corner : {at, left, above, at}) {
+            c.press(corner);
+            c.release(corner);
+        }
+    } else {
+        c.press(at);
+        c.release(at);
+    }
+
+    QCOMPARE(c.document.undoStack.count(), 1);
+    const QImage& mask = *c.document.mask->image;
+    QCOMPARE(colorBounds(mask, mask.rect(), MaskColor), marked);
 }
 
 // ---- guide lines ----
