@@ -4,6 +4,8 @@
 //   e2ephoto make PHOTO.jpg
 //   e2ephoto locate MARKER_SIZE PLAN_FILE    (prints the stroke's screen points, one "x y" a line)
 //   e2ephoto check PHOTO.jpg SAVED PLAN_FILE TOLERANCE
+//   e2ephoto grab SHOT.png                   (the whole screen)
+//   e2ephoto same SHOT1.png SHOT2.png        (whether two screen shots are equal, pixel for pixel)
 //
 // locate needs a real X display (QT_QPA_PLATFORM=xcb); it exits with 2 while the photograph
 // cannot be found on the screen yet. Every command exits with 1 on a failure, after a message.
@@ -288,6 +290,42 @@ int check(const QString& photoName, const QString& savedName, const QString& pla
     return 0;
 }
 
+int grab(const QString& shotName)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return fail("no screen");
+    if (!screen->grabWindow(0).toImage().save(shotName, "PNG"))
+        return fail(QString("cannot write %1").arg(shotName));
+    return 0;
+}
+
+int same(const QString& firstName, const QString& secondName)
+{
+    const QImage first = QImage(firstName).convertToFormat(QImage::Format_RGB32);
+    const QImage second = QImage(secondName).convertToFormat(QImage::Format_RGB32);
+    if (first.isNull() || first.size() != second.size())
+        return fail("the screen shots cannot be compared");
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            if (first.pixel(x, y) != second.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (differing > 0)
+        return fail(QString("%1 pixels differ, from (%2, %3) to (%4, %5)")
+                            .arg(differing)
+                            .arg(where.left())
+                            .arg(where.top())
+                            .arg(where.right())
+                            .arg(where.bottom()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -301,5 +339,10 @@ int main(int argc, char* argv[])
         return locate(args[1].toInt(), args[2]);
     if (command == "check" && args.size() == 5)
         return check(args[1], args[2], args[3], args[4].toInt());
-    return fail("usage: make PHOTO | locate MARKER_SIZE PLAN | check PHOTO SAVED PLAN TOLERANCE");
+    if (command == "grab" && args.size() == 2)
+        return grab(args[1]);
+    if (command == "same" && args.size() == 3)
+        return same(args[1], args[2]);
+    return fail("usage: make PHOTO | locate MARKER_SIZE PLAN | check PHOTO SAVED PLAN TOLERANCE"
+                " | grab SHOT | same SHOT1 SHOT2");
 }

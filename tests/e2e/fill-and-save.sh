@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole road of a fill, driven like a user in a real X server: start patchfill with a
 # photograph, paint over its object with the mouse, fill with F5, save through Save As (once as
-# PNG, once as JPEG) with the real dialogs, and check the saved files.
+# PNG, once as JPEG) with the real dialogs, and check the saved files. Last, a stroke cut short
+# by the space bar must leave nothing behind that later hovering could paint.
 #
 #   fill-and-save.sh PATCHFILL E2EPHOTO
 #
@@ -174,6 +175,28 @@ save_as() {
 save_as zz-filled.png
 save_as yy-filled.jpg
 
+# A marker drag with the space bar pressed in the middle (to pan), the button let go while it is
+# held: the stroke ends there, and hovering afterwards paints nothing.
+focus "$window"
+read -r x y <<<"${points[0]}"
+xdotool mousemove --sync "$x" "$y"
+xdotool mousedown 1
+xdotool mousemove --sync $((x + 20)) "$y"
+xdotool mousemove --sync $((x + 40)) $((y + 10))
+xdotool keydown space
+xdotool mouseup 1
+xdotool keyup space
+# Past the status bar's two seconds of "File saved".
+sleep 3
+"$helper" grab "$work/before-hover.png" || fail "cannot grab the screen"
+for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((x + 40 - step * 12)) $((y + step * 8))
+done
+sleep 1
+"$helper" grab "$work/after-hover.png" || fail "cannot grab the screen"
+"$helper" same "$work/before-hover.png" "$work/after-hover.png" \
+    || fail "hovering after a drag cut short by the space bar changed the canvas"
+
 focus "$window"
 xdotool key ctrl+q
 app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
@@ -185,4 +208,4 @@ app_pid=
 
 "$helper" check "$photo" "$work/photos/zz-filled.png" "$work/plan" 0 || fail "the PNG file"
 "$helper" check "$photo" "$work/photos/yy-filled.jpg" "$work/plan" 24 || fail "the JPEG file"
-echo "PASS: painted, filled and saved as PNG and JPEG"
+echo "PASS: painted, filled and saved as PNG and JPEG; a drag cut short left nothing to paint"
