@@ -26,8 +26,9 @@ QLabel* linkLabel(const QString& address)
 
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
 {
-    auto* heading =
-        new QLabel("<b>Patchfill 8.1</b><br>Removes unwanted objects from photographs.");
+    auto* heading = new QLabel(
+            QString("<b>Patchfill %1</b><br>Removes unwanted objects from photographs.")
+                    .arg(PATCHFILL_VERSION));
     heading->setTextFormat(Qt::RichText);
 
     auto* links = new QFormLayout;

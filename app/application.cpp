@@ -12,7 +12,9 @@ Application::Application(int& argc, char** argv)
 bool Application::event(QEvent* e)
 {
     if (e->type() == QEvent::FileOpen) {
-        mainWindow->loadFile(static_cast<QFileOpenEvent*>(e)->file());
+        // Without a window (before it exists, or after it closed) there is nowhere to open it.
+        if (mainWindow)
+            mainWindow->loadFile(static_cast<QFileOpenEvent*>(e)->file());
         return true;
     }
     return QApplication::event(e);

@@ -2,6 +2,7 @@
 #define APPLICATION_H
 
 #include <QApplication>
+#include <QPointer>
 
 class MainWindow;
 
@@ -12,8 +13,9 @@ class Application : public QApplication
 public:
     Application(int& argc, char** argv);
 
-    // Set by the start-up right after the window is created; null before.
-    MainWindow* mainWindow = nullptr;
+    // Set by the start-up right after the window is created; null before, and again once the
+    // window has closed (it deletes itself).
+    QPointer<MainWindow> mainWindow;
 
 protected:
     bool event(QEvent* e) override;

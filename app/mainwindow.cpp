@@ -15,7 +15,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QShortcut>
 #include <QSlider>
@@ -45,8 +47,10 @@
 #include "messagedlg.h"
 #include "movetool.h"
 #include "picturefile.h"
+#include "picturemessages.h"
 #include "polygonallassotool.h"
 #include "qualitydlg.h"
+#include "rasterconversion.h"
 #include "scribble.h"
 #include "scribbleaction.h"
 #include "scribblechangecommand.h"
@@ -68,6 +72,22 @@ const QStringList& saveFileTypes()
 }
 
 const char* const MaskFileType = "PNG (*.png)";
+
+// The first suffix a file type lists, with its dot: ".jpg" for "JPEG (*.jpg *.jpeg)".
+QString firstSuffix(const QString& fileType)
+{
+    const int star = fileType.indexOf("*.");
+    if (star < 0)
+        return QString();
+    const int end = fileType.indexOf(QRegularExpression("[ )]"), star);
+    return fileType.mid(star + 1, end < 0 ? -1 : end - star - 1);
+}
+
+// A name typed without a suffix gets the one of the file type chosen in the dialog.
+QString withSuffix(const QString& fileName, const QString& fileType)
+{
+    return QFileInfo(fileName).suffix().isEmpty() ? fileName + firstSuffix(fileType) : fileName;
+}
 
 bool isEmptyRect(const QRect& r)
 {
@@ -203,7 +223,11 @@ void MainWindow::createActions()
     saveAsAct = makeAction(tr("Save As..."), tr("Save the image under a new name"),
                            &MainWindow::saveAs);
     saveAsAct->setIcon(iconWithDisabled(":/img/save.svg", ":/img/save-disabled.svg"));
-    saveAsAct->setShortcut(QKeySequence::SaveAs);
+    // Ctrl+Shift+S on every key scheme: the plain X11 one has no Save As binding at all.
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (!saveAsKeys.contains(QKeySequence("Ctrl+Shift+S")))
+        saveAsKeys.prepend(QKeySequence("Ctrl+Shift+S"));
+    saveAsAct->setShortcuts(saveAsKeys);
 
     closeAct = makeAction(tr("Close"), tr("Close this image"), &MainWindow::closeImage);
     closeAct->setShortcut(QKeySequence::Close);
@@ -468,7 +492,10 @@ void MainWindow::createToolBars()
     magicWandToolBar->hide();
 
     toolsToolBar = new QToolBar(this);
-    addToolBar(Qt::LeftToolBarArea, toolsToolBar);
+    // The tools stand where a line of text begins: on the right in a right-to-left language.
+    const Qt::ToolBarArea toolsArea = QApplication::isRightToLeft() ? Qt::RightToolBarArea
+                                                                    : Qt::LeftToolBarArea;
+    addToolBar(toolsArea, toolsToolBar);
     toolsToolBar->addAction(markerAct);
     nameButton(toolsToolBar, markerAct, "markerBtn");
     toolsToolBar->addAction(lassoAct);
@@ -494,7 +521,7 @@ void MainWindow::createToolBars()
     lineButton->setPopupMode(QToolButton::MenuButtonPopup);
 
     modeToolBar = new QToolBar(this);
-    addToolBar(Qt::LeftToolBarArea, modeToolBar);
+    addToolBar(toolsArea, modeToolBar);
     modeToolBar->addAction(maskAct);
     nameButton(modeToolBar, maskAct, "maskBtn");
     modeToolBar->addAction(donorAct);
@@ -527,12 +554,15 @@ void MainWindow::createStatusBar()
 
 int MainWindow::storedMarkerSize()
 {
-    return QSettings().value("Settings/MarkerSize", 40).toInt();
+    // Within markerSizeBox's range: the marker tool is given this value directly, not through
+    // the box, which would otherwise show a size the tool does not have.
+    return SettingsDlg::storedInt("Settings/MarkerSize", 40, 1, 500);
 }
 
 int MainWindow::storedTolerance()
 {
-    return QSettings().value("Settings/MagicWandTolerance", 30).toInt();
+    // Within toleranceBox's range, for the same reason: the wand is given this value directly.
+    return SettingsDlg::storedInt("Settings/MagicWandTolerance", 30, 0, 255);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -861,6 +891,8 @@ void MainWindow::twitter()
 void MainWindow::patchfillError(const QString& message)
 {
     MessageDlg dialog(this);
+    // A fill's failure arrives while the window takes no input; its message must.
+    dialog.setEnabled(true);
     // Messages carry file names, which must never be read as markup.
     dialog.label->setTextFormat(Qt::PlainText);
     dialog.label->setText(message);
@@ -906,6 +938,11 @@ void MainWindow::patchfill()
     fillWorker = worker;
     fillResultPending = true;
     patchfillAct->setEnabled(false);
+    // From here the worker reads the document: no key or stroke already on its way may change
+    // it before the progress dialog takes over the input. The dialog is a window of its own and
+    // stays usable.
+    setEnabled(false);
+    progressDialog->setEnabled(true);
     worker->start(QThread::InheritPriority);
 }
 
@@ -951,15 +988,21 @@ void MainWindow::patchfillFinished(QImage* result)
     const bool wanted = result && document && !progressDialog->wasCanceled()
                         && !cancelRequested.load(std::memory_order_relaxed);
     if (wanted) {
-        auto* command = new ImageChangeCommand(document->imageLayer, document->mask->bounds,
-                                               *result);
+        const QRect rect = document->mask->bounds;
+        // Outside the marked pixels the picture stays exactly as it was, alpha included.
+        keepUnmarkedPixels(*result, *document->imageLayer->image, *document->mask->image, rect);
+        auto* command = new ImageChangeCommand(document->imageLayer, rect, *result);
         document->undoStack.beginMacro(QString());
         document->undoStack.push(command);
         clearAll();
         document->undoStack.endMacro();
-        setWindowModified(true);
+        pictureChanges.insert(document->undoStack.command(document->undoStack.index() - 1),
+                              nextPictureChange++);
+        updateModified();
     }
     setEnabled(true);
+    // Disabled, the window gave up the keyboard: the canvas had it before the fill.
+    view->setFocus(Qt::OtherFocusReason);
     progressDialog->reset();
     delete result;
 }
@@ -993,19 +1036,34 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+namespace {
+
+QString firstLocalFile(const QMimeData* data)
+{
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            return url.toLocalFile();
+    }
+    return QString();
+}
+
+} // namespace
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    event->acceptProposedAction();
+    const QMimeData* data = event->mimeData();
+    if (!firstLocalFile(data).isEmpty() || data->hasImage())
+        event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
-        return;
-    const QString fileName = urls.first().toLocalFile();
+    const QMimeData* data = event->mimeData();
+    const QString fileName = firstLocalFile(data);
     if (!fileName.isEmpty())
         loadFile(fileName);
+    else if (data->hasImage())
+        openImage(qvariant_cast<QImage>(data->imageData()));
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -1054,16 +1112,41 @@ QString MainWindow::defaultFolder()
 
 void MainWindow::loadFile(const QString& fileName)
 {
-    if (!closeImage())
-        return;
-    QImage* picture = loadPicture(fileName);
+    interruptForDialog();
+    // The new picture is read first: one that cannot be read leaves the open picture, its marks
+    // and its history as they are, and the save prompt comes only for a picture that replaces it.
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    QSize refusedSize;
+    std::unique_ptr<QImage> picture(loadPicture(path, &refusedSize));
     if (!picture) {
-        patchfillError(tr("Cannot read file %1.").arg(fileName));
+        patchfillError(refusedSize.isValid() ? pictureTooLargeMessage(refusedSize)
+                                             : tr("Cannot read file %1.").arg(fileName));
+        if (!QFileInfo::exists(path))
+            forgetRecentFile(path);
         return;
     }
-    readPictureMetadata(fileName, *exifData);
-    setCurrentFile(fileName);
-    setImage(picture);
+    auto metadata = std::make_unique<Exiv2::ExifData>();
+    readPictureMetadata(path, *metadata);
+    if (!maybeSave())
+        return;
+    closeDocument();
+    exifData = std::move(metadata);
+    setCurrentFile(path);
+    setImage(picture.release());
+}
+
+void MainWindow::openImage(const QImage& image)
+{
+    if (image.isNull()) {
+        patchfillError(tr("Cannot read image from clipboard."));
+        return;
+    }
+    if (!maybeSave())
+        return;
+    closeDocument();
+    setImage(new QImage(image));
+    // No file names the window: the title is the modified mark alone.
+    setWindowTitle(QStringLiteral("[*]"));
 }
 
 void MainWindow::setImage(QImage* image)
@@ -1089,6 +1172,9 @@ void MainWindow::setImage(QImage* image)
     connect(&document->undoStack, &QUndoStack::canUndoChanged, undoAct, &QAction::setEnabled);
     connect(redoAct, &QAction::triggered, &document->undoStack, &QUndoStack::redo);
     connect(&document->undoStack, &QUndoStack::canRedoChanged, redoAct, &QAction::setEnabled);
+    connect(&document->undoStack, &QUndoStack::indexChanged, this, &MainWindow::updateModified);
+    pictureChanges.clear();
+    savedPicture.clear();
 
     view->setDocument(document);
     updateActions();
@@ -1113,6 +1199,8 @@ bool MainWindow::writePicture(const QString& fileName)
         return false;
     }
     setCurrentFile(fileName);
+    savedPicture = pictureState();
+    updateModified();
     statusBar()->showMessage(tr("File saved"), 2000);
     return true;
 }
@@ -1146,17 +1234,19 @@ bool MainWindow::saveAs()
     interruptForDialog();
     const QStringList& types = saveFileTypes();
     QString selectedType = types.at(storedFormatIndex());
-    const QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName(),
-                                             types.join(";;"), &selectedType);
-    if (fileName.isEmpty())
+    QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName(), types.join(";;"),
+                                       &selectedType);
+    // The dialog ran an event loop: the picture may have been closed meanwhile.
+    if (fileName.isEmpty() || !document)
         return false;
+    fileName = withSuffix(fileName, selectedType);
 
     const int typeIndex = types.indexOf(selectedType);
     if (typeIndex >= 0)
         QSettings().setValue("Settings/Format", typeIndex);
     if (typeIndex == 0) {
         QualityDlg dialog(this);
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || !document)
             return false;
     }
     // The name's suffix, not the chosen type, decides the file's format.
@@ -1167,6 +1257,12 @@ bool MainWindow::closeImage()
 {
     if (!maybeSave())
         return false;
+    closeDocument();
+    return true;
+}
+
+void MainWindow::closeDocument()
+{
     waitForFill();
     hideOriginal();
     resetTools();
@@ -1176,7 +1272,6 @@ bool MainWindow::closeImage()
     exifData->clear();
     setCurrentFile(QString());
     updateActions();
-    return true;
 }
 
 bool MainWindow::maybeSave()
@@ -1198,6 +1293,44 @@ bool MainWindow::maybeSave()
     default:
         return false;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The modified mark
+//
+// The mark says whether the picture on screen differs from its file. Marks and lines are never
+// saved with the picture, so only the fill steps count. Each fill step gets a serial number when
+// it is pushed; the picture's state is the list of serials of the fill steps that are done, and
+// the mark shows whether it differs from the list at the last save.
+
+QVector<quint64> MainWindow::pictureState() const
+{
+    QVector<quint64> state;
+    if (!document)
+        return state;
+    for (int i = 0; i < document->undoStack.index(); ++i) {
+        const auto change = pictureChanges.constFind(document->undoStack.command(i));
+        if (change != pictureChanges.constEnd())
+            state.append(change.value());
+    }
+    return state;
+}
+
+void MainWindow::updateModified()
+{
+    if (!document)
+        return;
+    // Steps dropped from the history may leave their addresses to new ones.
+    QSet<const QUndoCommand*> present;
+    for (int i = 0; i < document->undoStack.count(); ++i)
+        present.insert(document->undoStack.command(i));
+    for (auto change = pictureChanges.begin(); change != pictureChanges.end();) {
+        if (present.contains(change.key()))
+            ++change;
+        else
+            change = pictureChanges.erase(change);
+    }
+    setWindowModified(pictureState() != savedPicture);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1225,13 +1358,29 @@ void MainWindow::setCurrentFile(const QString& fileName)
         setWindowFilePath(QString());
         return;
     }
+    // The file names the window; a title set for a pasted picture would hide it.
+    setWindowTitle(QString());
     const QFileInfo info(fileName);
     setWindowFilePath(info.canonicalFilePath());
     QSettings().setValue("Settings/Folder", info.absolutePath());
 
+    // Absolute names, so that an entry works whatever folder the program was started in.
+    const QString absolute = info.absoluteFilePath();
     QStringList files = recentFiles();
-    files.removeAll(fileName);
-    files.prepend(fileName);
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    writeRecentFiles(files);
+}
+
+void MainWindow::forgetRecentFile(const QString& fileName)
+{
+    QStringList files = recentFiles();
+    if (files.removeAll(QFileInfo(fileName).absoluteFilePath()) > 0)
+        writeRecentFiles(files);
+}
+
+void MainWindow::writeRecentFiles(QStringList files)
+{
     while (files.size() > MaxRecentFiles)
         files.removeLast();
     QSettings settings;
@@ -1290,14 +1439,8 @@ void MainWindow::copyToClipboard()
 
 void MainWindow::openFromClipboard()
 {
-    if (!closeImage())
-        return;
-    const QImage image = QApplication::clipboard()->image(QClipboard::Clipboard);
-    if (image.isNull()) {
-        patchfillError(tr("Cannot read image from clipboard."));
-        return;
-    }
-    setImage(new QImage(image));
+    interruptForDialog();
+    openImage(QApplication::clipboard()->image(QClipboard::Clipboard));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1311,7 +1454,8 @@ void MainWindow::saveMask()
     QString selectedType = MaskFileType;
     QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName() + "-mask",
                                        MaskFileType, &selectedType);
-    if (fileName.isEmpty())
+    // The dialog ran an event loop: the picture may have been closed meanwhile.
+    if (fileName.isEmpty() || !document)
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += ".png";
@@ -1331,7 +1475,7 @@ void MainWindow::loadMask()
     interruptForDialog();
     const QString fileName = askOpenFileName(
             tr("Open Mask"), QFileInfo(windowFilePath()).canonicalPath(), MaskFileType);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || !document)
         return;
     const QSize pictureSize = document->imageLayer->image->size();
     QImageReader reader(fileName);

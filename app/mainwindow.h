@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -28,6 +29,7 @@ class QMenu;
 class QProgressDialog;
 class QToolBar;
 class QToolButton;
+class QUndoCommand;
 class SliderSpinBox;
 
 namespace Exiv2 {
@@ -51,8 +53,9 @@ public:
     // that is still running.
     ~MainWindow() override;
 
-    // Opens the picture file `fileName`, replacing the open one after the save prompt; shows an
-    // error (and leaves the window without a picture) when it cannot be read.
+    // Opens the picture file `fileName`, replacing the open one after the save prompt. A file
+    // that cannot be read gives an error and leaves the open picture as it was (and a Recent
+    // Files entry of a file that is gone is dropped).
     void loadFile(const QString& fileName);
 
 public slots:
@@ -144,6 +147,18 @@ private:
 
     // Asks to save a modified picture. False when the user cancels or the save fails.
     bool maybeSave();
+    // Closes the open picture without asking.
+    void closeDocument();
+    // Opens `image` (pasted or dropped) as a picture without a file, after the save prompt; an
+    // error for the null image.
+    void openImage(const QImage& image);
+    void forgetRecentFile(const QString& fileName);
+    // Stores the first five names as the Recent Files list and updates every window's menu.
+    void writeRecentFiles(QStringList files);
+    // The serial numbers of the fill steps that are done, oldest first.
+    QVector<quint64> pictureState() const;
+    // Sets the modified mark: whether the picture differs from what was saved last.
+    void updateModified();
     // Makes `image` (taken over) the open picture; nothing for null.
     void setImage(QImage* image);
     void setCurrentFile(const QString& fileName);
@@ -185,6 +200,11 @@ private:
     // From patchfill() until the fill's result (or its absence) has been handled. Until then the
     // worker may still be reading the document.
     bool fillResultPending = false;
+    // Serial numbers of the fill steps in the undo history, and the picture's state at the last
+    // save (see updateModified()).
+    QHash<const QUndoCommand*, quint64> pictureChanges;
+    quint64 nextPictureChange = 1;
+    QVector<quint64> savedPicture;
     // How a fill runs its engine. Tests put slow or failing runs here.
     EngineRun fillEngineRun = runFillEngine;
 

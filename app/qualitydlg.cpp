@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "settingsdlg.h"
 #include "sliderspinbox.h"
 
 QualityDlg::QualityDlg(QWidget* parent) : QDialog(parent)
@@ -16,8 +17,8 @@ QualityDlg::QualityDlg(QWidget* parent) : QDialog(parent)
 
     // Created beside the dialog; the layout below moves it in.
     qualityBox = new SliderSpinBox(parent);
-    qualityBox->spinBox->setRange(10, 100);
-    qualityBox->slider->setRange(10, 100);
+    qualityBox->spinBox->setRange(MinimumQuality, MaximumQuality);
+    qualityBox->slider->setRange(MinimumQuality, MaximumQuality);
     qualityBox->label->setText(tr("Quality"));
     qualityBox->slider->setValue(quality);
 
@@ -37,7 +38,7 @@ QualityDlg::QualityDlg(QWidget* parent) : QDialog(parent)
 
 int QualityDlg::defaultQuality()
 {
-    return QSettings().value("Settings/DefaultQuality", 85).toInt();
+    return SettingsDlg::storedInt("Settings/DefaultQuality", 85, MinimumQuality, MaximumQuality);
 }
 
 void QualityDlg::accepted()

@@ -14,7 +14,12 @@ class QualityDlg : public QDialog
 public:
     explicit QualityDlg(QWidget* parent);
 
-    // The quality to write JPEG files with: the last one confirmed here, 85 before that.
+    // The range of qualityBox.
+    static constexpr int MinimumQuality = 10;
+    static constexpr int MaximumQuality = 100;
+
+    // The quality to write JPEG files with: the last one confirmed here, 85 before that (or
+    // when the stored value is no number), always within the range of qualityBox.
     static int defaultQuality();
 
     SliderSpinBox* qualityBox = nullptr;

@@ -2,12 +2,13 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QLocale>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include "startup.h"
 
 SettingsDlg::SettingsDlg(QWidget* parent) : QDialog(parent)
 {
@@ -17,23 +18,13 @@ SettingsDlg::SettingsDlg(QWidget* parent) : QDialog(parent)
 
     // English is the language of the texts in the program and has no translation file.
     languageBox->addItem("English", QString("en"));
-
-    const QString current =
-        QSettings().value("Settings/Locale", QLocale::system().name()).toString();
-
-    // patchfill_pt_BR.qm -> pt_BR
-    const QDir translations(":/translations", "patchfill*.qm");
-    for (const QString& fileName : translations.entryList()) {
-        QString locale = fileName.left(fileName.lastIndexOf('.'));
-        locale.remove(0, locale.indexOf('_') + 1);
+    for (const QString& locale : translationLocales())
         languageBox->addItem(QLocale::languageToString(QLocale(locale).language()), locale);
-    }
 
-    // Only an exact match selects a language: a stored de_DE leaves English selected.
-    const int index = languageBox->findData(current, Qt::UserRole,
-                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        languageBox->setCurrentIndex(index);
+    // The language in use, found as start-up found it (a stored or system de_DE shows German),
+    // so that OK without a change keeps it.
+    languageBox->setCurrentIndex(languageBox->findData(currentInterfaceLanguage(), Qt::UserRole,
+                                                       Qt::MatchExactly | Qt::MatchCaseSensitive));
 
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
@@ -53,4 +44,11 @@ void SettingsDlg::accepted()
 {
     QSettings().setValue("Settings/Locale", languageBox->currentData().toString());
     accept();
+}
+
+int SettingsDlg::storedInt(const QString& key, int defaultValue, int minimum, int maximum)
+{
+    bool ok = false;
+    const qlonglong value = QSettings().value(key).toLongLong(&ok);
+    return ok ? int(qBound<qlonglong>(minimum, value, maximum)) : defaultValue;
 }

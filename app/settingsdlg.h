@@ -15,8 +15,15 @@ public:
     explicit SettingsDlg(QWidget* parent);
 
     // One item per language: English, then one per compiled-in translation. Each item's user
-    // data is the locale name stored in the preferences (en, de, pt_BR, ...).
+    // data is the locale name stored in the preferences (en, de, pt_BR, ...). The language the
+    // interface is shown in (currentInterfaceLanguage()) is selected when the dialog opens.
     QComboBox* languageBox = nullptr;
+
+    // The whole number stored under the preference `key`, brought into [minimum, maximum], the
+    // range of the control it sets: a number outside is clamped, so that a hand-edited or old
+    // preferences file can neither disable a tool nor ask for values the controls refuse. A
+    // missing key, or a value that is no whole number, gives `defaultValue`.
+    static int storedInt(const QString& key, int defaultValue, int minimum, int maximum);
 
 public slots:
     // Stores the chosen locale name, then closes the dialog as accepted.

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QLocale>
@@ -21,13 +22,53 @@ void nameApplication(Application& app)
     app.setApplicationName("Patchfill");
     app.setOrganizationName("Norvane");
     app.setApplicationDisplayName("Patchfill");
+    app.setApplicationVersion(PATCHFILL_VERSION);
+}
+
+namespace {
+
+// The language of the program's own texts, which needs no translation file.
+const char* const SourceLanguage = "en";
+
+} // namespace
+
+QStringList translationLocales()
+{
+    // patchfill_pt_BR.qm -> pt_BR
+    QStringList locales;
+    const QDir translations(":/translations", "patchfill_*.qm", QDir::Name, QDir::Files);
+    for (const QString& fileName : translations.entryList()) {
+        const QString base = fileName.left(fileName.lastIndexOf('.'));
+        locales << base.mid(base.indexOf('_') + 1);
+    }
+    return locales;
+}
+
+QString interfaceLanguage(const QString& wanted)
+{
+    const QStringList locales = translationLocales();
+    if (locales.contains(wanted))
+        return wanted;
+    // Names that are no locale (C, POSIX, misspellings) are the C locale: no language to match.
+    const QLocale::Language language = QLocale(wanted).language();
+    if (language != QLocale::C && language != QLocale::AnyLanguage) {
+        for (const QString& locale : locales)
+            if (QLocale(locale).language() == language)
+                return locale;
+    }
+    return SourceLanguage;
+}
+
+QString currentInterfaceLanguage()
+{
+    const QVariant stored = QSettings().value("Settings/Locale");
+    return interfaceLanguage(stored.isValid() ? stored.toString() : QLocale::system().name());
 }
 
 bool loadTranslation(QTranslator& translator)
 {
-    QSettings settings;
-    const QString locale = settings.value("Settings/Locale", QLocale::system().name()).toString();
-    return translator.load("patchfill_" + locale, ":/translations");
+    const QString language = currentInterfaceLanguage();
+    return language != SourceLanguage && translator.load("patchfill_" + language, ":/translations");
 }
 
 QString readStyleSheet()
@@ -44,8 +85,11 @@ void startPatchfill(Application& app, QTranslator& translator)
     app.setWindowIcon(QIcon(":/img/patchfill.svg"));
     // Lets desktops match the window to its launcher.
     app.setDesktopFileName("com.example.Patchfill");
-    if (loadTranslation(translator))
+    if (loadTranslation(translator)) {
         app.installTranslator(&translator);
+        // Arabic is read from right to left, and so is the window laid out.
+        app.setLayoutDirection(QLocale(currentInterfaceLanguage()).textDirection());
+    }
 
     app.mainWindow = new MainWindow;
     app.setStyleSheet(readStyleSheet());

@@ -2,6 +2,7 @@
 #define STARTUP_H
 
 #include <QString>
+#include <QStringList>
 
 class Application;
 class QTranslator;
@@ -10,11 +11,28 @@ class QTranslator;
 // reads ":/".
 void initResources();
 
-// Gives the application the names under which every preference is stored.
+// Gives the application the names under which every preference is stored, and the project's
+// version.
 void nameApplication(Application& app);
 
-// Loads the translation of the stored "Settings/Locale" (the system locale when none is stored)
-// from ":/translations". Returns whether a file was found; the caller installs the translator.
+// The locale names of the compiled-in translations in ":/translations" (ar, de, ..., nb_NO,
+// pt_BR, ...), in the order of their file names. English has none: the program's texts are
+// English.
+QStringList translationLocales();
+
+// The language the interface is shown in for the locale name `wanted` (a stored choice or the
+// system locale): the translation of exactly that name; else the first translation of the same
+// language, whatever its country or script (de_DE and de_AT get de, pt and pt_PT get pt_BR, nb
+// and no get nb_NO, zh_TW gets zh); else "en", English. Start-up and the preferences both go
+// through here, so that the preferences show the language that is in use.
+QString interfaceLanguage(const QString& wanted);
+
+// interfaceLanguage() of the stored "Settings/Locale", or of the system locale when none is
+// stored.
+QString currentInterfaceLanguage();
+
+// Loads the translation of currentInterfaceLanguage() from ":/translations". Returns whether a
+// file was loaded (false for English); the caller installs the translator.
 bool loadTranslation(QTranslator& translator);
 
 // The style sheet ":/style.css", or an empty string when it cannot be read.

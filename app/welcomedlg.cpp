@@ -76,8 +76,10 @@ QWidget* WelcomeDlg::imageWidget()
 
     // The picture is drawn for 96 dots per inch and grows with the screen's resolution.
     QPixmap picture(":/img/welcome.png");
-    if (!picture.isNull()) {
-        const qreal scale = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 96.0;
+    // Without a screen (all of them unplugged) it stays at its own size.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!picture.isNull() && screen) {
+        const qreal scale = screen->logicalDotsPerInchX() / 96.0;
         picture = picture.scaled(int(picture.width() * scale), int(picture.height() * scale),
                                  Qt::KeepAspectRatio, Qt::FastTransformation);
     }

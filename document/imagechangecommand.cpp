@@ -8,9 +8,12 @@
 
 #include "imagelayer.h"
 #include "mainview.h"
+#include "snapshotfiles.h"
 
 Snapshot::~Snapshot()
 {
+    if (file)
+        file->remove();
     delete file;
 }
 
@@ -21,7 +24,7 @@ QImage Snapshot::load() const
         image.loadFromData(png, "PNG");
         return image;
     }
-    if (!file->open())
+    if (!file->open(QIODevice::ReadOnly))
         return image;
     image.load(file, "PNG");
     file->close();
@@ -45,19 +48,17 @@ QByteArray encodePng(const QImage& image)
     return bytes;
 }
 
-// Writes `bytes` into a fresh temporary file that is removed when the object is deleted; null
-// when the file cannot be created or written in full.
-QTemporaryFile* writeTemporaryFile(const QByteArray& bytes)
+// Writes `bytes` into a fresh snapshot file, named as snapshotFileTemplate() says, and hands it
+// over closed. A QTemporaryFile keeps its descriptor open until it is deleted, close() or not, so
+// it only creates the file here. Null, with nothing left behind, when the file cannot be created
+// or written in full.
+QFile* writeSnapshotFile(const QByteArray& bytes)
 {
-    auto* file = new QTemporaryFile;
-    file->setAutoRemove(true);
-    const bool written = file->open() && file->write(bytes) == bytes.size() && file->flush();
-    if (!written) {
-        delete file;
+    QTemporaryFile temporary(snapshotFileTemplate());
+    if (!temporary.open() || temporary.write(bytes) != bytes.size() || !temporary.flush())
         return nullptr;
-    }
-    file->close();
-    return file;
+    temporary.setAutoRemove(false);
+    return new QFile(temporary.fileName());
 }
 
 } // namespace
@@ -70,7 +71,7 @@ Snapshot* ImageChangeCommand::makeSnapshot(const QImage& image, const QRect& rec
     const QByteArray png = encodePng(image.copy(rect));
     if (png.isEmpty())
         return snapshot;
-    snapshot->file = writeTemporaryFile(png);
+    snapshot->file = writeSnapshotFile(png);
     if (!snapshot->file)
         snapshot->png = png;
     return snapshot;

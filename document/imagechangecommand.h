@@ -7,11 +7,13 @@
 
 class ImageLayer;
 class QImage;
-class QTemporaryFile;
+class QFile;
 
 // The pixels of one rectangle of a picture, PNG-compressed (lossless). They live in a temporary
-// file that is removed with the snapshot; only when no temporary file can be created or written
-// are the same PNG bytes kept in memory instead, so that an undo step never loses its pixels.
+// file, named after this process (snapshotfiles.h), that is removed with the snapshot; only when
+// no temporary file can be created or written are the same PNG bytes kept in memory instead, so
+// that an undo step never loses its pixels. The file is open only while it is read, so that a
+// long undo history holds no file descriptors.
 struct Snapshot
 {
     Snapshot() = default;
@@ -22,7 +24,7 @@ struct Snapshot
     // Reads the pixels back; the null image when that fails.
     QImage load() const;
 
-    QTemporaryFile* file = nullptr; // owned; null when the pixels are in `png`
+    QFile* file = nullptr; // owned, closed; null when the pixels are in `png`
     QByteArray png;
 };
 

@@ -12,7 +12,9 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -27,13 +29,6 @@ namespace {
 
 // 300 dots per inch.
 const int SavedDotsPerMeter = 11811;
-
-// Pictures that declare more pixels are refused before any pixel is decoded. Qt 5 itself only
-// refuses images of 2 GB and more, so a PNG of one megabyte that declares 20000 x 20000 pixels
-// would take 1.6 GB to decode and four times that once the document has its layers. 200
-// megapixels is well above the largest camera sensors (150 megapixels) and keeps the document
-// of the largest picture accepted near 3 GB (16 bytes a pixel).
-const qint64 MaxPicturePixels = 200'000'000;
 
 // `picture` as an image of its own over the very same pixels, with the same colour table,
 // colour space, offset and texts. Changing its density does not copy the pixels, as it would for
@@ -87,27 +82,111 @@ QString createSiblingFile(const QFileInfo& target)
     return QString();
 }
 
-// Sets the Software tag and hands `exifData` to `image`, an opened picture file of the metadata
-// library. False when the format cannot hold Exif data: the file is then left alone.
-bool putExifData(Exiv2::Image& image, Exiv2::ExifData& exifData)
+// The maker note: the camera's undecoded block (Exif.Photo.MakerNote), where it sat
+// (Exif.MakerNote.*) and the tags the metadata library decoded from it (Exif.Canon.*,
+// Exif.Nikon3.*, Exif.Sony1Cs.* and the like): every group that is not one of the standard
+// TIFF and Exif directories.
+bool isMakerNoteTag(const Exiv2::Exifdatum& datum)
 {
-    exifData["Exif.Image.Software"] = "Patchfill";
-    if (!(image.checkMode(Exiv2::mdExif) & Exiv2::amWrite))
-        return false;  // BMP and the like: the file stays as the image writer left it
-    // Reading first keeps what the image writer put into the file besides Exif, above all
-    // the colour profile, which writeMetadata() would otherwise drop.
-    image.readMetadata();
-    image.setExifData(exifData);
-    image.writeMetadata();
+    return datum.key() == "Exif.Photo.MakerNote"
+           || !Exiv2::ExifTags::isExifGroup(datum.groupName());
+}
+
+// Takes the next part out of an Exif block that does not fit: the thumbnail directory (IFD1)
+// first, then the maker note with all its tags, then the largest remaining tag. These are the
+// parts that make a block large, and the ones whose loss matters least. False when the block is
+// empty.
+bool leaveOutLargestPart(Exiv2::ExifData& exifData)
+{
+    const auto inThumbnail = [](const Exiv2::Exifdatum& d) { return d.groupName() == "Thumbnail"; };
+    if (std::any_of(exifData.begin(), exifData.end(), inThumbnail)) {
+        Exiv2::ExifThumb(exifData).erase();
+        return true;
+    }
+    if (std::any_of(exifData.begin(), exifData.end(), isMakerNoteTag)) {
+        for (auto pos = exifData.begin(); pos != exifData.end();)
+            pos = isMakerNoteTag(*pos) ? exifData.erase(pos) : std::next(pos);
+        return true;
+    }
+    if (exifData.empty())
+        return false;
+    exifData.erase(std::max_element(
+            exifData.begin(), exifData.end(),
+            [](const Exiv2::Exifdatum& a, const Exiv2::Exifdatum& b) { return a.size() < b.size(); }));
     return true;
 }
 
-// The complete file: the picture encoded in the format named by `suffix`, with `exifData` in
-// it. Everything happens in memory, so that a full disk cannot leave a half-written file that
-// an encoder or the metadata library takes for a success (the TIFF writer, for one, reports
-// success when its last strip could not be written). Empty on failure.
+// What describes the file that the block was read from rather than its picture: where its
+// pixels lie (strips and tiles, in any directory) and its further images (sub-images, second
+// and third directories). The metadata library leaves these out of a JPEG's or a PNG's block
+// whatever its size, and a TIFF gets its own.
+bool describesSourceFile(const Exiv2::Exifdatum& datum)
+{
+    const std::string group = datum.groupName();
+    const std::string tag = datum.tagName();
+    return group.rfind("SubImage", 0) == 0 || group.rfind("SubThumb", 0) == 0
+           || group == "Image2" || group == "Image3" || group == "PanasonicRaw"
+           || tag == "StripOffsets" || tag == "StripByteCounts" || tag == "TileOffsets"
+           || tag == "TileByteCounts";
+}
+
+// Whether `written`, the block as read back from the file, holds what the metadata library
+// drops by itself when a JPEG's or a PNG's block is too large: tags of more than 4 KB and the
+// thumbnail. It drops them with no more than a warning, and by its own rule, not by
+// leaveOutLargestPart()'s.
+bool arrivedWhole(const Exiv2::ExifData& written, const Exiv2::ExifData& wanted)
+{
+    for (const Exiv2::Exifdatum& datum : wanted) {
+        if (datum.size() > 4096 && !describesSourceFile(datum)
+            && written.findKey(Exiv2::ExifKey(datum.key())) == written.end())
+            return false;
+    }
+    return Exiv2::ExifThumbC(written).copy().size_ == Exiv2::ExifThumbC(wanted).copy().size_;
+}
+
+// One attempt at putting `exifData` into `image`, an opened picture of the metadata library
+// whose metadata has been read. False when the library refused the block (a JPEG segment holds
+// at most 64 KB) or left a part of it out; the picture then holds the previous attempt's block
+// or none.
+bool exifArrivesWhole(Exiv2::Image& image, const Exiv2::ExifData& exifData)
+{
+    try {
+        image.setExifData(exifData);
+        image.writeMetadata();
+        image.readMetadata();
+        return arrivedWhole(image.exifData(), exifData);
+    } catch (const Exiv2::AnyError&) {
+        return false;
+    }
+}
+
+// Puts as much of `exifData` into `image`, an opened picture of the metadata library, as its
+// format holds, leaving out parts by leaveOutLargestPart() until the rest fits. Everything else
+// in the file is kept, above all the colour profile, which writing the metadata would otherwise
+// drop. Returns false, with the picture left alone, when its format cannot hold Exif data (BMP
+// and the like); true when a block, possibly a part of `exifData` or an empty one, was written.
+// Throws the metadata library's errors when not even an empty block can be written.
+bool putExifData(Exiv2::Image& image, const Exiv2::ExifData& exifData)
+{
+    if (!(image.checkMode(Exiv2::mdExif) & Exiv2::amWrite))
+        return false;
+    image.readMetadata();
+    Exiv2::ExifData kept = exifData;
+    while (!exifArrivesWhole(image, kept)) {
+        if (!leaveOutLargestPart(kept))
+            throw Exiv2::Error(Exiv2::kerImageWriteFailed);
+    }
+    return true;
+}
+
+// The complete file: the picture encoded in the format named by `suffix`, with as much of
+// `exifData` in it as the format holds. Everything happens in memory, so that a full disk
+// cannot leave a half-written file that an encoder or the metadata library takes for a success
+// (the TIFF writer, for one, reports success when its last strip could not be written). When
+// the metadata cannot be put in at all, the picture comes without it: metadata never costs the
+// picture. Empty only when the picture itself could not be encoded.
 QByteArray encodePicture(const QImage& image, const QString& suffix, int quality,
-                         Exiv2::ExifData& exifData)
+                         const Exiv2::ExifData& exifData)
 {
     QByteArray encoded;
     QBuffer buffer(&encoded);
@@ -124,19 +203,16 @@ QByteArray encodePicture(const QImage& image, const QString& suffix, int quality
             return encoded;
         Exiv2::BasicIo& io = picture->io();
         if (io.open() != 0)
-            return QByteArray();
+            return encoded;
         const Exiv2::DataBuf bytes = io.read(io.size());
         io.close();
         if (bytes.size_ != long(io.size()))
-            return QByteArray();
-        return QByteArray(reinterpret_cast<const char*>(bytes.pData_), int(bytes.size_));
-    } catch (const Exiv2::AnyError& error) {
-        // A format the library does not know cannot carry the block either.
-        if (error.code() == Exiv2::kerMemoryContainsUnknownImageType)
             return encoded;
-        return QByteArray();
+        return QByteArray(reinterpret_cast<const char*>(bytes.pData_), int(bytes.size_));
     } catch (const std::exception&) {
-        return QByteArray();
+        // A format the library does not know cannot carry the block either; nor can a picture
+        // the library fails on.
+        return encoded;
     }
 }
 
@@ -170,13 +246,18 @@ bool replaceFile(const QString& from, const QString& to)
 
 } // namespace
 
-QImage* loadPicture(const QString& fileName)
+QImage* loadPicture(const QString& fileName, QSize* refusedSize)
 {
+    if (refusedSize)
+        *refusedSize = QSize();
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels) {
+        if (refusedSize)
+            *refusedSize = declared;
         return nullptr;
+    }
     // A picture of 32 bits a pixel is decoded straight into a raster in huge pages: the readers
     // write into an image given to them when its size and format are those they produce.
     // Otherwise, or when the reader turns the picture upright, the reader makes its own.
@@ -226,6 +307,7 @@ bool savePicture(const QImage& picture, QImage::Format imageFormat, const QStrin
     const QString temporary = createSiblingFile(target);
     if (temporary.isEmpty())
         return false;
+    exifData["Exif.Image.Software"] = "Patchfill";
     const QByteArray contents = encodePicture(image, target.suffix(), quality, exifData);
     bool ok = !contents.isEmpty() && writeWhole(temporary, contents);
     if (ok && target.exists())
@@ -239,6 +321,7 @@ bool savePicture(const QImage& picture, QImage::Format imageFormat, const QStrin
 
 bool writePictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)
 {
+    exifData["Exif.Image.Software"] = "Patchfill";
     try {
         auto image = Exiv2::ImageFactory::open(toWidePath(fileName));
         putExifData(*image, exifData);

@@ -15,11 +15,21 @@ class ExifData;
 // Exif block from the opened file to the saved one. Nothing here shows a message: the callers
 // (the main window, command-line tools) decide what to tell the user.
 
+// Pictures that declare more pixels are refused before any pixel is decoded. Qt 5 itself only
+// refuses images of 2 GB and more, so a PNG of one megabyte that declares 20000 x 20000 pixels
+// would take 1.6 GB to decode and four times that once the document has its layers. 200
+// megapixels is well above the largest camera sensors (150 megapixels) and keeps the document
+// of the largest picture accepted near 3 GB (16 bytes a pixel).
+constexpr qint64 MaxPicturePixels = 200'000'000;
+
 // Reads a picture with its orientation applied (Exif Orientation of JPEG, TIFF orientation), in
 // whatever format the reader produces. Returns a new image owned by the caller, or null when the
-// file is missing, of a format no reader handles or damaged, or declares more than 200
-// megapixels (refused before decoding, so that a small file cannot claim gigabytes).
-QImage* loadPicture(const QString& fileName);
+// file is missing, of a format no reader handles or damaged, or declares more than
+// MaxPicturePixels (refused before decoding, so that a small file cannot claim gigabytes).
+// When `refusedSize` is given, it receives the size the file declares if the picture was refused
+// for being too large, and an invalid size in every other case (success or another failure), so
+// that callers can tell that refusal apart from an unreadable file.
+QImage* loadPicture(const QString& fileName, QSize* refusedSize = nullptr);
 
 // Replaces `exifData` by the Exif block of the file, without the thumbnail directory (IFD1) and
 // with an Orientation other than 1 set to 1, because loadPicture() has already turned the pixels
@@ -32,21 +42,30 @@ bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData);
 // dots per inch, with `quality` handed to the image writer, then puts `exifData` with the
 // Software tag set to "Patchfill" into the file (the tag stays in `exifData`). The picture's
 // colour profile is kept.
+// Metadata never fails a save. When the format cannot hold the whole Exif block (a JPEG holds
+// at most 64 KB of it), parts are left out of the file until the rest fits, largest first: the
+// thumbnail, then the maker note (Exif.Photo.MakerNote, Exif.MakerNote.* and the tags decoded
+// from it), then the largest remaining tag, one after the other, down to no Exif block at all,
+// which is also what the file gets when the metadata library fails on it for any other reason.
+// `exifData` keeps every part, for a later save in a format that holds them.
 // Picture and metadata are put together in memory, written under a fresh name in the target's
 // folder, flushed to the disk and moved over the target only when every step succeeded, so a
 // failed save (a full disk included) leaves an existing file as it was and leaves no stray file
 // behind; an existing file's permissions are kept, and a
 // write-protected file is not replaced. A name that is a symbolic link saves into the file the
-// link points to. Returns false on any failure.
+// link points to. Returns false only when the picture itself could not be written: an unknown
+// suffix, a picture the image writer refuses, a folder or file that cannot be written.
 bool savePicture(const QImage& picture, QImage::Format imageFormat, const QString& fileName,
                  int quality, Exiv2::ExifData& exifData);
 
 // Sets Exif.Image.Software in `exifData` to "Patchfill" and writes `exifData` into the picture
 // file `fileName`, replacing its Exif block and keeping the colour profile and everything else
-// the image writer stored. Returns true when the metadata was written, and also when the file's
-// format cannot hold Exif data (BMP, or a format the metadata library does not know): such a file
-// is left exactly as it was. Returns false when writing into a format that can hold Exif failed;
-// the file may then have been changed.
+// the image writer stored. Parts that the format cannot hold are left out of the file as
+// savePicture() leaves them out; `exifData` keeps them. Returns true when a block was written,
+// whole or in part, and also when the file's format cannot hold Exif data (BMP, or a format the
+// metadata library does not know): such a file is left exactly as it was. Returns false when the
+// file cannot be opened, or not even an empty block can be written into it; the file may then
+// have been changed.
 bool writePictureMetadata(const QString& fileName, Exiv2::ExifData& exifData);
 
 // The file name as the metadata library's file functions expect it. The library as built here

@@ -109,3 +109,37 @@ void matToImage(const cv::Mat& colour, QImage& image, const QRect& rect)
     }
 #endif
 }
+
+void matToImage(const cv::Mat& colour, QImage& image, const QRect& rect, const QImage& mask)
+{
+    const QRect area = rect.intersected(image.rect())
+                               .intersected(mask.rect())
+                               .intersected(QRect(0, 0, colour.cols, colour.rows));
+    for (int y = area.top(); y <= area.bottom() && !area.isEmpty(); ++y) {
+        const auto* px = colour.ptr<cv::Vec3b>(y);
+        const auto* marks = reinterpret_cast<const quint32*>(mask.constScanLine(y));
+        auto* out = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (marks[x] == 0xFFFF0000u)
+                out[x] = (out[x] & 0xFF000000u) | (quint32(px[x][2]) << 16)
+                         | (quint32(px[x][1]) << 8) | px[x][0];
+        }
+    }
+}
+
+void keepUnmarkedPixels(QImage& result, const QImage& picture, const QImage& mask,
+                        const QRect& rect)
+{
+    const QRect area = rect.intersected(result.rect())
+                               .intersected(picture.rect())
+                               .intersected(mask.rect());
+    for (int y = area.top(); y <= area.bottom() && !area.isEmpty(); ++y) {
+        const auto* original = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+        const auto* marks = reinterpret_cast<const quint32*>(mask.constScanLine(y));
+        auto* out = reinterpret_cast<quint32*>(result.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            out[x] = marks[x] == 0xFFFF0000u ? (original[x] & 0xFF000000u) | (out[x] & 0x00FFFFFFu)
+                                             : original[x];
+        }
+    }
+}

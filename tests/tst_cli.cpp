@@ -203,6 +203,7 @@ private slots:
     void sameSeedSameFile();
     void changesOnlyTheMaskRectangle_data();
     void changesOnlyTheMaskRectangle();
+    void changesOnlyMarkedPixelsKeepingAlpha();
     void sameFileAsTheWindowWrites_data();
     void sameFileAsTheWindowWrites();
     void donorFileReplacesTheAutomaticArea_data();
@@ -296,6 +297,46 @@ void tst_Cli::changesOnlyTheMaskRectangle()
                                                         .arg(changed.x()).arg(changed.y())
                                                         .arg(changed.width())
                                                         .arg(changed.height())));
+}
+
+// A translucent picture whose mask marks a triangle: the pixels of the mask's rectangle beside
+// the triangle, and everything outside it, come back bit for bit, alpha included, and the
+// rebuilt pixels keep their alpha.
+void tst_Cli::changesOnlyMarkedPixelsKeepingAlpha()
+{
+    const QSize size(96, 64);
+    QImage picture = testPicture(size, object).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            picture.setPixel(x, y, qRgba(qRed(c), qGreen(c), qBlue(c), (x * 29 + y * 13) % 256));
+        }
+    QVERIFY(picture.save(path("translucent.png")));
+    QImage mask(size, QImage::Format_ARGB32);
+    mask.fill(0);
+    for (int y = object.top(); y <= object.bottom(); ++y)
+        for (int x = object.left(); x <= object.right(); ++x)
+            if (x - object.left() <= y - object.top())
+                mask.setPixel(x, y, MarkRed);
+    QVERIFY(mask.save(path("translucent-mask.png")));
+
+    const CliRun run = runCli({"--seed", "2", path("translucent.png"),
+                               path("translucent-mask.png"), path("translucent-out.png")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QImage result = QImage(path("translucent-out.png")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(result.size(), size);
+    int rebuilt = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (mask.pixel(x, y) != MarkRed) {
+                QCOMPARE(result.pixel(x, y), picture.pixel(x, y));
+            } else {
+                QCOMPARE(qAlpha(result.pixel(x, y)), qAlpha(picture.pixel(x, y)));
+                rebuilt += result.pixel(x, y) != picture.pixel(x, y);
+            }
+        }
+    }
+    QVERIFY(rebuilt > 0);
 }
 
 void tst_Cli::sameFileAsTheWindowWrites_data()
@@ -526,6 +567,18 @@ void tst_Cli::failuresLeaveNoOutput_data()
     QTest::newRow("picture that is not a picture")
             << QStringList{"text.png", mask, "out.png"} << "text.png: cannot read the picture"
             << true;
+    // Refused by the size it declares, before anything is decoded; the megapixels are rounded
+    // up, so that a picture just over the limit does not read as being at it.
+    QTest::newRow("picture that claims a huge size")
+            << QStringList{"huge-mask.png", mask, "out.png"}
+            << "huge-mask.png: the picture is too large (40000x40000 pixels, 1600.0 megapixels; "
+               "the limit is 200 megapixels)"
+            << true;
+    QTest::newRow("picture one row over the limit")
+            << QStringList{"over-limit.png", mask, "out.png"}
+            << "over-limit.png: the picture is too large (20000x10001 pixels, 200.1 megapixels; "
+               "the limit is 200 megapixels)"
+            << false;
     QTest::newRow("missing mask") << QStringList{picture, "nomask.png", "out.png"}
                                   << "nomask.png: cannot read the mask" << false;
     QTest::newRow("mask of another size")
@@ -534,7 +587,14 @@ void tst_Cli::failuresLeaveNoOutput_data()
     // Refused by the size it declares, before 1.6 gigapixels are decoded.
     QTest::newRow("mask that claims a huge size")
             << QStringList{picture, "huge-mask.png", "out.png"}
-            << "huge-mask.png: the mask is 40000x40000 pixels, the picture 96x64" << false;
+            << "huge-mask.png: the mask is too large (40000x40000 pixels, 1600.0 megapixels; "
+               "the limit is 200 megapixels)"
+            << false;
+    QTest::newRow("donor that claims a huge size")
+            << QStringList{"--donor", "huge-mask.png", picture, mask, "out.png"}
+            << "huge-mask.png: the donor is too large (40000x40000 pixels, 1600.0 megapixels; "
+               "the limit is 200 megapixels)"
+            << true;
     QTest::newRow("empty mask") << QStringList{picture, "empty-mask.png", "out.png"}
                                 << "empty-mask.png: the mask is empty" << true;
     QTest::newRow("donor of another size")
@@ -569,6 +629,7 @@ void tst_Cli::failuresLeaveNoOutput()
     QVERIFY(writeText(path("text.png"), "not a picture"));
     QVERIFY(maskImage(QSize(40, 30), QRect(5, 5, 4, 4), ProgramMask).save(path("small-mask.png")));
     QVERIFY(writeText(path("huge-mask.png"), blackPng(40000, 40000, 1)));
+    QVERIFY(writeText(path("over-limit.png"), blackPng(20000, 10001, 1)));
     QImage empty(size, QImage::Format_ARGB32);
     empty.fill(0);
     QVERIFY(empty.save(path("empty-mask.png")));

@@ -3,12 +3,14 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
@@ -16,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -75,6 +78,7 @@ private slots:
 
     void aboutLinksShowTheirAddresses();
     void aboutShowsTheProgramPicture();
+    void aboutShowsTheProjectVersion();
 
     void picturesLoad_data();
     void picturesLoad();
@@ -215,6 +219,17 @@ void tst_Dialogs::qualityIsStoredOnlyOnOk_data()
     QTest::newRow("first time, Cancel") << QVariant() << 85 << "60" << false << QVariant();
     QTest::newRow("stored 60, OK with 95") << QVariant(60) << 60 << "95" << true << QVariant(95);
     QTest::newRow("stored 60, Cancel") << QVariant(60) << 60 << "95" << false << QVariant(60);
+    // A hand-edited or old preferences file: JPEG files are never written with quality 5.
+    QTest::newRow("stored 5, OK unchanged") << QVariant(5) << 10 << "" << true << QVariant(10);
+    QTest::newRow("stored -20, OK unchanged") << QVariant(-20) << 10 << "" << true
+                                              << QVariant(10);
+    QTest::newRow("stored 1000, OK unchanged") << QVariant(1000) << 100 << "" << true
+                                               << QVariant(100);
+    QTest::newRow("stored beyond int, OK unchanged") << QVariant("99999999999") << 100 << ""
+                                                     << true << QVariant(100);
+    QTest::newRow("stored text, OK unchanged") << QVariant("abc") << 85 << "" << true
+                                               << QVariant(85);
+    QTest::newRow("stored 10, OK unchanged") << QVariant(10) << 10 << "" << true << QVariant(10);
 }
 
 void tst_Dialogs::qualityIsStoredOnlyOnOk()
@@ -227,6 +242,8 @@ void tst_Dialogs::qualityIsStoredOnlyOnOk()
 
     if (stored.isValid())
         QSettings().setValue("Settings/DefaultQuality", stored);
+    // Save writes JPEG files with this quality without showing the dialog.
+    QCOMPARE(QualityDlg::defaultQuality(), shown);
 
     QualityDlg dialog(nullptr);
     QCOMPARE(dialog.qualityBox->slider->value(), shown);
@@ -289,21 +306,30 @@ void tst_Dialogs::languageChoice_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QVariant>("storedAfter");
 
-    // The test runs with the system locale de_DE (see main).
-    QTest::newRow("nothing stored, system de_DE") << QVariant() << "en" << "" << true
-                                                  << QVariant("en");
+    // The test runs with the system locale de_DE (see main). The selected language is the one
+    // start-up shows: the translation of that name, else one of the same language, else English.
+    QTest::newRow("nothing stored, system de_DE") << QVariant() << "de" << "" << true
+                                                  << QVariant("de");
     QTest::newRow("stored pt_BR") << QVariant("pt_BR") << "pt_BR" << "" << true
                                   << QVariant("pt_BR");
     QTest::newRow("stored nb_NO") << QVariant("nb_NO") << "nb_NO" << "" << true
                                   << QVariant("nb_NO");
-    QTest::newRow("stored with a country part") << QVariant("de_DE") << "en" << "" << false
+    QTest::newRow("stored with a country part") << QVariant("de_DE") << "de" << "" << false
                                                 << QVariant("de_DE");
-    QTest::newRow("stored pt alone") << QVariant("pt") << "en" << "" << false << QVariant("pt");
-    QTest::newRow("stored in other case") << QVariant("PT_br") << "en" << "" << false
+    QTest::newRow("stored with a country part, OK") << QVariant("fr_CA") << "fr" << "" << true
+                                                    << QVariant("fr");
+    QTest::newRow("stored pt alone") << QVariant("pt") << "pt_BR" << "" << false
+                                     << QVariant("pt");
+    QTest::newRow("stored nb alone") << QVariant("nb") << "nb_NO" << "" << true
+                                     << QVariant("nb_NO");
+    QTest::newRow("stored in other case") << QVariant("PT_br") << "pt_BR" << "" << false
                                           << QVariant("PT_br");
+    QTest::newRow("stored English") << QVariant("en") << "en" << "" << true << QVariant("en");
+    QTest::newRow("stored language without translation") << QVariant("fi_FI") << "en" << ""
+                                                         << true << QVariant("en");
     QTest::newRow("Portuguese chosen, OK") << QVariant("de") << "de" << "pt_BR" << true
                                            << QVariant("pt_BR");
-    QTest::newRow("Portuguese chosen, Cancel") << QVariant() << "en" << "pt_BR" << false
+    QTest::newRow("Portuguese chosen, Cancel") << QVariant() << "de" << "pt_BR" << false
                                                << QVariant();
 }
 
@@ -321,6 +347,12 @@ void tst_Dialogs::languageChoice()
 
     SettingsDlg dialog(nullptr);
     QCOMPARE(dialog.languageBox->currentData().toString(), selected);
+    // The very language start-up installs.
+    QTranslator translator;
+    const QString loaded = loadTranslation(translator)
+                                   ? QFileInfo(translator.filePath()).completeBaseName()
+                                   : QString("patchfill_en");
+    QCOMPARE(loaded, "patchfill_" + selected);
 
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     QVERIFY(buttons);
@@ -507,6 +539,24 @@ void tst_Dialogs::aboutShowsTheProgramPicture()
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         found = found || label->pixmap(Qt::ReturnByValue).size() == picture.size();
     QVERIFY(found);
+}
+
+void tst_Dialogs::aboutShowsTheProjectVersion()
+{
+    // The project's version, as the build passes it to the program.
+    const QString version(PATCHFILL_VERSION);
+    QVERIFY2(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(version).hasMatch(),
+             qPrintable(version));
+    AboutDlg dialog(nullptr);
+    // The first line of each label's text, whatever line break the rich text uses.
+    static const QRegularExpression lineBreak("[\\n\\x{2028}\\x{2029}]");
+    QStringList firstLines;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        QTextDocument html;
+        html.setHtml(label->text());
+        firstLines << html.toPlainText().split(lineBreak).first();
+    }
+    QVERIFY2(firstLines.contains("Patchfill " + version), qPrintable(firstLines.join(" | ")));
 }
 
 void tst_Dialogs::picturesLoad_data()

@@ -1,5 +1,8 @@
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QImageReader>
 #include <QSettings>
 #include <QSlider>
@@ -60,7 +63,10 @@ private slots:
     void cleanup();
 
     void openRecordsTheFile();
-    void unreadableFileClosesTheOpenPicture();
+    void failedOpenKeepsTheOpenPicture_data();
+    void failedOpenKeepsTheOpenPicture();
+    void dropsOfFilesAndPicturesOnly_data();
+    void dropsOfFilesAndPicturesOnly();
     void savePrompt_data();
     void savePrompt();
     void unmodifiedPictureClosesWithoutPrompt();
@@ -68,6 +74,11 @@ private slots:
     void saveAsFileTypes();
     void saveAsPreselectsTheStoredType_data();
     void saveAsPreselectsTheStoredType();
+    void saveAsAddsTheTypesSuffix_data();
+    void saveAsAddsTheTypesSuffix();
+    void saveAsHasItsKeyEverywhere();
+    void dialogsOutlivedByTheirPicture_data();
+    void dialogsOutlivedByTheirPicture();
     void saveWritesTheCurrentFile();
     void saveOfAPastedPictureAsksForAName();
     void failedSaveKeepsTheModifiedPicture();
@@ -176,18 +187,120 @@ void tst_DocumentCommands::openRecordsTheFile()
              QStandardPaths::standardLocations(QStandardPaths::PicturesLocation).value(0));
 }
 
-void tst_DocumentCommands::unreadableFileClosesTheOpenPicture()
+void tst_DocumentCommands::failedOpenKeepsTheOpenPicture_data()
 {
-    openFile(writePicture("beach.png", pattern(4, 4)));
-    const QString missing = dir.filePath("gone.jpg");
-    MessageAnswer ok;
-    window->loadFile(missing);
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("missing"); // else the file is there but damaged
+    QTest::addColumn<QString>("message");
 
-    QCOMPARE(ok.text, QString("Cannot read file %1.").arg(missing));
-    QCOMPARE(ok.buttons, QStringList{"OK"});
-    QVERIFY(!window->document);
-    QVERIFY(window->windowFilePath().isEmpty());
-    QVERIFY(!window->saveAct->isEnabled());
+    const QString cannotRead = "Cannot read file %1.";
+    QTest::newRow("open dialog") << "open dialog" << true << cannotRead;
+    // The command line and the desktop's request to open a file both call loadFile().
+    QTest::newRow("command line") << "command line" << true << cannotRead;
+    QTest::newRow("damaged file") << "command line" << false << cannotRead;
+    QTest::newRow("drop") << "drop" << true << cannotRead;
+    QTest::newRow("recent files") << "recent files" << true << cannotRead;
+    QTest::newRow("paste") << "paste" << true << "Cannot read image from clipboard.";
+}
+
+void tst_DocumentCommands::failedOpenKeepsTheOpenPicture()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, missing);
+    QFETCH(QString, message);
+
+    const QString beach = writePicture("beach.png", pattern(40, 30));
+    openFile(beach);
+    markMask(QRect(5, 6, 10, 8));
+    markMask(QRect(20, 2, 3, 20));
+    Document* doc = window->document;
+    doc->undoStack.push(new LineChangeCommand(doc->guideLayer, {}, {QLine(1, 1, 30, 20)}));
+    doc->undoStack.undo();
+    window->setWindowModified(true); // as a fill leaves it: a prompt would show first
+    const QImage mask = *doc->mask->image;
+
+    const QString bad = dir.filePath("bad.jpg");
+    QFile::remove(bad);
+    if (!missing) {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
+    }
+    MessageAnswer error;
+    if (route == "open dialog") {
+        window->answers.enqueue({bad, QString()});
+        window->open();
+    } else if (route == "command line") {
+        window->loadFile(bad);
+    } else if (route == "drop") {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(bad)});
+        // A drop reaches the window that accepted the drag's entering.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+    } else if (route == "recent files") {
+        QSettings().setValue("RecentFileList/File2", bad);
+        window->updateRecentFileActions();
+        window->recentFileActs[1]->trigger();
+        // The entry of a file that is gone leaves the list.
+        QCOMPARE(recentMenu(), QStringList{"1 beach.png"});
+    } else {
+        QApplication::clipboard()->setText("not a picture");
+        window->openFromClipboard();
+    }
+
+    QCOMPARE(error.opened, 1);
+    QCOMPARE(error.text, message.contains("%1") ? message.arg(bad) : message);
+    QCOMPARE(error.buttons, QStringList{"OK"});
+    QCOMPARE(window->document, doc);
+    QCOMPARE(doc->undoStack.count(), 3);
+    QCOMPARE(doc->undoStack.index(), 2);
+    QCOMPARE(*doc->mask->image, mask);
+    QCOMPARE(window->windowFilePath(), QFileInfo(beach).canonicalFilePath());
+    QVERIFY(window->isWindowModified());
+    QVERIFY(window->saveAct->isEnabled());
+}
+
+void tst_DocumentCommands::dropsOfFilesAndPicturesOnly_data()
+{
+    QTest::addColumn<QString>("carries");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("local file") << "file" << true;
+    QTest::newRow("picture") << "image" << true;
+    QTest::newRow("web address") << "web" << false;
+    QTest::newRow("text") << "text" << false;
+}
+
+void tst_DocumentCommands::dropsOfFilesAndPicturesOnly()
+{
+    QFETCH(QString, carries);
+    QFETCH(bool, accepted);
+
+    const QString beach = writePicture("beach.png", pattern(6, 5));
+    QMimeData data;
+    if (carries == "file")
+        data.setUrls({QUrl::fromLocalFile(beach)});
+    else if (carries == "image")
+        data.setImageData(pattern(7, 3));
+    else if (carries == "web")
+        data.setUrls({QUrl("https://example.com/beach.png")});
+    else
+        data.setText("beach.png");
+
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(window, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    QCOMPARE(window->document != nullptr, accepted);
+    if (carries == "image")
+        QCOMPARE(window->document->imageLayer->image->size(), QSize(7, 3));
 }
 
 void tst_DocumentCommands::savePrompt_data()
@@ -333,6 +446,91 @@ void tst_DocumentCommands::saveAsPreselectsTheStoredType()
     QTEST(window->questions.last().preselected, "preselected");
 }
 
+void tst_DocumentCommands::saveAsAddsTheTypesSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("JPEG") << "holiday" << JpegType << "holiday.jpg";
+    QTest::newRow("BMP") << "holiday" << BmpType << "holiday.bmp";
+    QTest::newRow("PNG") << "holiday" << PngType << "holiday.png";
+    QTest::newRow("TIFF") << "holiday" << TiffType << "holiday.tif";
+    QTest::newRow("a dot in the folder's name") << "with.dot/holiday" << PngType
+                                                << "with.dot/holiday.png";
+    // A suffix typed by the user decides, whatever the type.
+    QTest::newRow("own suffix") << "holiday.png" << JpegType << "holiday.png";
+}
+
+void tst_DocumentCommands::saveAsAddsTheTypesSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, type);
+    QFETCH(QString, written);
+
+    QVERIFY(QDir(dir.path()).mkpath("with.dot"));
+    openFile(writePicture("beach.png", pattern(6, 5)));
+    const QString target = dir.filePath(written);
+    QFile::remove(target);
+    window->answers.enqueue({dir.filePath(typed), type});
+    DialogAnswer<QualityDlg> quality([](QualityDlg* dialog) { dialog->accept(); });
+
+    QVERIFY(window->saveAs());
+    QVERIFY(QFileInfo(target).isFile());
+    QCOMPARE(window->windowFilePath(), QFileInfo(target).canonicalFilePath());
+    QVERIFY(!QFile::exists(dir.filePath(typed)) || QFileInfo(dir.filePath(typed)).isDir()
+            || typed == written);
+}
+
+void tst_DocumentCommands::saveAsHasItsKeyEverywhere()
+{
+    // Whatever the desktop's key scheme: the plain X11 one has no Save As key of its own.
+    QVERIFY(window->saveAsAct->shortcuts().contains(QKeySequence("Ctrl+Shift+S")));
+}
+
+void tst_DocumentCommands::dialogsOutlivedByTheirPicture_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("save as") << "save as";
+    QTest::newRow("quality") << "quality";
+    QTest::newRow("save mask") << "save mask";
+    QTest::newRow("load mask") << "load mask";
+}
+
+void tst_DocumentCommands::dialogsOutlivedByTheirPicture()
+{
+    QFETCH(QString, command);
+
+    openFile(writePicture("beach.png", pattern(6, 5)));
+    markMask(QRect(1, 1, 2, 2));
+    const QString target = dir.filePath("after-close.png");
+    QFile::remove(target);
+    // The picture is closed while the dialog is open (by a file the desktop asks to open, for
+    // example); the dialog is then answered as if nothing had happened.
+    auto closeIt = [this] { window->closeImage(); };
+    std::unique_ptr<DialogAnswer<QualityDlg>> quality;
+    if (command == "quality") {
+        window->answers.enqueue({dir.filePath("after-close.jpg"), JpegType});
+        quality = std::make_unique<DialogAnswer<QualityDlg>>([closeIt](QualityDlg* dialog) {
+            closeIt();
+            dialog->accept();
+        });
+    } else {
+        window->whileAsking = closeIt;
+        window->answers.enqueue({target, PngType});
+    }
+
+    if (command == "save as" || command == "quality")
+        QVERIFY(!window->saveAs());
+    else if (command == "save mask")
+        window->saveMask();
+    else
+        window->loadMask();
+    QVERIFY(!window->document);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(dir.filePath("after-close.jpg")));
+}
+
 void tst_DocumentCommands::saveWritesTheCurrentFile()
 {
     const QString name = writePicture("beach.png", pattern(8, 8));
@@ -401,26 +599,38 @@ void tst_DocumentCommands::recentFilesKeepFiveDistinctNames()
                                         "5 p2.png"}));
     QCOMPARE(window->recentFileActs[1]->data().toString(), names[5]);
 
-    // Names are compared as they were given: another spelling of the same file is a new entry.
+    // Names are stored absolute and clean: another spelling of the same file is the same entry.
     const QString otherSpelling = dir.path() + "/./p4.png";
     window->loadFile(otherSpelling);
-    QCOMPARE(recentMenu().mid(0, 2), (QStringList{"1 p4.png", "2 p4.png"}));
-    QCOMPARE(window->recentFileActs[0]->data().toString(), otherSpelling);
+    QCOMPARE(recentMenu(), (QStringList{"1 p4.png", "2 p6.png", "3 p5.png", "4 p3.png",
+                                        "5 p2.png"}));
+    QCOMPARE(window->recentFileActs[0]->data().toString(), names[3]);
 
     // Choosing an entry opens it.
-    window->recentFileActs[2]->trigger();
+    window->recentFileActs[1]->trigger();
     QCOMPARE(window->windowFilePath(), QFileInfo(names[5]).canonicalFilePath());
     QCOMPARE(window->recentFileActs[0]->data().toString(), names[5]);
 
-    // An entry whose file has gone closes the picture, reports and stays in the list.
+    // An entry whose file has gone reports, keeps the open picture and leaves the list.
     QFile::remove(names[4]);
-    const int entry = recentMenu().indexOf("4 p5.png");
+    const int entry = recentMenu().indexOf("3 p5.png");
     QVERIFY(entry >= 0);
     MessageAnswer error;
     window->recentFileActs[entry]->trigger();
     QCOMPARE(error.text, QString("Cannot read file %1.").arg(names[4]));
-    QVERIFY(!window->document);
-    QVERIFY(recentMenu().contains("4 p5.png"));
+    QVERIFY(window->document);
+    QCOMPARE(window->windowFilePath(), QFileInfo(names[5]).canonicalFilePath());
+    QCOMPARE(recentMenu(), (QStringList{"1 p6.png", "2 p4.png", "3 p3.png", "4 p2.png"}));
+
+    // A name given relative to the folder the program started in works from any other.
+    const QString startFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    window->loadFile("p1.png");
+    QVERIFY(QDir::setCurrent(startFolder));
+    QCOMPARE(window->recentFileActs[0]->data().toString(), names[0]);
+    window->loadFile(names[1]);
+    window->recentFileActs[1]->trigger();
+    QCOMPARE(window->windowFilePath(), QFileInfo(names[0]).canonicalFilePath());
 }
 
 void tst_DocumentCommands::recentFilesIgnoreForeignKeys()
@@ -479,10 +689,11 @@ void tst_DocumentCommands::clipboardWithoutPicture()
 {
     openFile(writePicture("beach.png", pattern(4, 4)));
     QApplication::clipboard()->setText("not a picture");
+    Document* open = window->document;
     MessageAnswer error;
     window->openFromClipboard();
     QCOMPARE(error.text, QString("Cannot read image from clipboard."));
-    QVERIFY(!window->document);
+    QCOMPARE(window->document, open);
 }
 
 void tst_DocumentCommands::maskRoundTrip()

@@ -15,6 +15,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "document.h"
 #include "donor.h"
@@ -22,6 +23,7 @@
 #include "imagelayer.h"
 #include "lassoaction.h"
 #include "linechangecommand.h"
+#include "mainview.h"
 #include "mainwindow.h"
 #include "messagedlg.h"
 #include "patchfillworker.h"
@@ -169,6 +171,9 @@ private slots:
     void progressValue();
     void colourSpaceSurvives_data();
     void colourSpaceSurvives();
+    void fillChangesOnlyMarkedPixels();
+    void inputQueuedAtTheStartIsDropped();
+    void modifiedMarkFollowsTheHistory();
 
 private:
     // Opens stripedPicture() with the object masked; the donor is the automatic area.
@@ -253,11 +258,13 @@ void tst_Fill::fillIsOneUndoStep()
     QCOMPARE(*document->imageLayer->image, before);
     QVERIFY(Marks(*document) == marks);
     QVERIFY(window->patchfillAct->isEnabled());
-    QVERIFY(window->isWindowModified()); // undoing a fill does not make the picture unmodified
+    // Undone, the picture is the opened one again.
+    QVERIFY(!window->isWindowModified());
 
     document->undoStack.redo();
     QCOMPARE(*document->imageLayer->image, filled);
     QVERIFY(Marks(*document) == cleared);
+    QVERIFY(window->isWindowModified());
 }
 
 void tst_Fill::cancel_data()
@@ -545,6 +552,128 @@ void tst_Fill::colourSpaceSurvives()
     QVERIFY(!reread.isNull());
     QCOMPARE(reread.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
     QVERIFY(!window->isWindowModified());
+}
+
+void tst_Fill::fillChangesOnlyMarkedPixels()
+{
+    // Translucent and transparent pixels all over, the object's among them; the mask's rectangle
+    // holds pixels the mask does not mark.
+    QImage picture = stripedPicture().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            picture.setPixel(x, y, qRgba(qRed(c), qGreen(c), qBlue(c), (x * 37 + y * 11) % 256));
+        }
+    window->setImage(new QImage(picture));
+    Document* document = window->document;
+    QCOMPARE(document->imageLayer->image->format(), QImage::Format_ARGB32);
+    const QPolygon triangle({ObjectRect.topLeft(), ObjectRect.topRight(), ObjectRect.bottomLeft()});
+    document->undoStack.push(
+            new ScribbleChangeCommand(document->mask, new LassoAction(MaskColor, triangle)));
+    const QImage marks = *document->mask->image;
+    QVERIFY(fillAndWait());
+
+    const QImage filled = *document->imageLayer->image;
+    int rebuilt = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb before = picture.pixel(x, y);
+            const QRgb after = filled.pixel(x, y);
+            if (marks.pixel(x, y) != MaskColor) {
+                QCOMPARE(after, before);
+            } else {
+                // Rebuilt pixels keep their alpha.
+                QCOMPARE(qAlpha(after), qAlpha(before));
+                rebuilt += after != before;
+            }
+        }
+    }
+    QVERIFY(rebuilt > 0);
+
+    document->undoStack.undo();
+    QCOMPARE(*document->imageLayer->image, picture);
+    document->undoStack.redo();
+    QCOMPARE(*document->imageLayer->image, filled);
+}
+
+void tst_Fill::inputQueuedAtTheStartIsDropped()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    openMaskedPicture();
+    Document* document = window->document;
+    const int steps = document->undoStack.count();
+    auto probe = std::make_shared<EngineProbe>();
+    window->fillEngineRun = slowRun(probe, true, 0);
+
+    window->patchfill();
+    QVERIFY(window->fillWorker);
+    // Keys and a stroke that were on their way when the fill started, handled before the
+    // progress dialog opens.
+    QTest::keyClick(window, Qt::Key_Delete);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    // Sent straight to the canvas: QTest's own mouse moves would run the event loop, and with it
+    // the progress dialog.
+    for (const auto& [type, pos, buttons] :
+         {std::make_tuple(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton),
+          std::make_tuple(QEvent::MouseMove, QPoint(60, 40), Qt::LeftButton),
+          std::make_tuple(QEvent::MouseButtonRelease, QPoint(60, 40), Qt::NoButton)}) {
+        QMouseEvent event(type, pos, window->view->mapToGlobal(pos),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window->view, &event);
+    }
+    QCOMPARE(document->undoStack.count(), steps);
+    QCOMPARE(document->undoStack.index(), steps);
+
+    probe->release = true;
+    QVERIFY(QTest::qWaitFor([this] { return !window->fillWorker; }, 60000));
+    QCOMPARE(document->undoStack.count(), steps + 1);
+    QVERIFY(isEmpty(document->mask->bounds));
+    QVERIFY(window->isEnabled());
+
+    // The window takes input again, once it has the keyboard back from the dialog (a window
+    // manager's work; here there is none).
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(document->undoStack.index(), steps);
+}
+
+void tst_Fill::modifiedMarkFollowsTheHistory()
+{
+    window->setImage(new QImage(stripedPicture()));
+    Document* document = window->document;
+    QUndoStack& history = document->undoStack;
+    auto mark = [document](const QRect& r) {
+        document->undoStack.push(
+                new ScribbleChangeCommand(document->mask, new LassoAction(MaskColor, polygonOf(r))));
+    };
+    const QString saved = dir.filePath("saved.png");
+
+    mark(ObjectRect);
+    QVERIFY(!window->isWindowModified()); // marks are never saved with the picture
+    QVERIFY(fillAndWait());
+    QVERIFY(window->isWindowModified());
+    QVERIFY(window->writePicture(saved));
+    QVERIFY(!window->isWindowModified());
+
+    history.undo(); // the fill
+    QVERIFY(window->isWindowModified());
+    history.undo(); // the mark
+    QVERIFY(window->isWindowModified());
+    history.redo();
+    history.redo(); // back to what was saved
+    QVERIFY(!window->isWindowModified());
+    mark(QRect(2, 2, 4, 4));
+    QVERIFY(!window->isWindowModified());
+    history.undo();
+
+    // Undoing the fill and marking anew drops the saved state from the history for good.
+    history.undo();
+    mark(QRect(2, 2, 4, 4));
+    QVERIFY(window->isWindowModified());
+    history.undo();
+    QVERIFY(window->isWindowModified());
 }
 
 QTEST_MAIN(tst_Fill)

@@ -52,6 +52,8 @@ private slots:
     void markerSizeKeys_data();
     void markerSizeKeys();
     void toleranceReachesTheWand();
+    void storedToolSettingsAreClamped_data();
+    void storedToolSettingsAreClamped();
     void zoomLabelAndLimits_data();
     void zoomLabelAndLimits();
     void undoFollowsTheStackAndForgetsTheLastPoint();
@@ -456,6 +458,43 @@ void tst_MainWindow::toleranceReachesTheWand()
     window->toleranceBox->slider->setValue(0);
     QCOMPARE(window->magicWandTool->tolerance, 0);
     QCOMPARE(QSettings().value("Settings/MagicWandTolerance").toInt(), 0);
+}
+
+void tst_MainWindow::storedToolSettingsAreClamped_data()
+{
+    QTest::addColumn<QVariant>("markerSize");
+    QTest::addColumn<QVariant>("tolerance");
+    QTest::addColumn<int>("expectedMarkerSize");
+    QTest::addColumn<int>("expectedTolerance");
+
+    // Values of a hand-edited or old preferences file.
+    QTest::newRow("0 and -1") << QVariant(0) << QVariant(-1) << 1 << 0;
+    QTest::newRow("-5 and -300") << QVariant(-5) << QVariant(-300) << 1 << 0;
+    QTest::newRow("100000 and 256") << QVariant(100000) << QVariant(256) << 500 << 255;
+    QTest::newRow("beyond int") << QVariant("99999999999") << QVariant("-99999999999") << 500
+                                << 0;
+    QTest::newRow("text") << QVariant("abc") << QVariant("high") << 40 << 30;
+    QTest::newRow("empty") << QVariant("") << QVariant("") << 40 << 30;
+    QTest::newRow("range ends") << QVariant(500) << QVariant(255) << 500 << 255;
+    QTest::newRow("other range ends") << QVariant(1) << QVariant(0) << 1 << 0;
+}
+
+void tst_MainWindow::storedToolSettingsAreClamped()
+{
+    QFETCH(QVariant, markerSize);
+    QFETCH(QVariant, tolerance);
+    QFETCH(int, expectedMarkerSize);
+    QFETCH(int, expectedTolerance);
+
+    delete window;
+    QSettings().setValue("Settings/MarkerSize", markerSize);
+    QSettings().setValue("Settings/MagicWandTolerance", tolerance);
+    window = new ScriptedWindow;
+    // The tools, not only their controls, get values the controls can show.
+    QCOMPARE(window->markerTool->markerSize, expectedMarkerSize);
+    QCOMPARE(window->markerSizeBox->slider->value(), expectedMarkerSize);
+    QCOMPARE(window->magicWandTool->tolerance, expectedTolerance);
+    QCOMPARE(window->toleranceBox->slider->value(), expectedTolerance);
 }
 
 void tst_MainWindow::zoomLabelAndLimits_data()

@@ -11,7 +11,9 @@
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "picturefile.h"
 #include "testsettings.h"
@@ -93,6 +95,20 @@ Exiv2::ExifData cameraExif(int orientation, bool thumbnail)
                                                 jpeg.size());
     }
     return data;
+}
+
+// Size in bytes of the thumbnail in IFD1; 0 when there is none.
+int thumbnailSize(const Exiv2::ExifData& data)
+{
+    return int(Exiv2::ExifThumbC(data).copy().size_);
+}
+
+// A tag of `size` bytes whose value is a run of one letter.
+void addLargeTag(Exiv2::ExifData& data, const char* key, int size)
+{
+    const std::vector<Exiv2::byte> block(size_t(size), 'x');
+    Exiv2::DataValue value(block.data(), long(block.size()));
+    data.add(Exiv2::ExifKey(key), &value);
 }
 
 // 40 x 20 stored pixels: left half red, right half blue.
@@ -215,8 +231,12 @@ private slots:
     void colourProfileSurvives();
     void unreadableFiles_data();
     void unreadableFiles();
-    void failedSaveLeavesTargetAlone_data();
-    void failedSaveLeavesTargetAlone();
+    void targetReplacedOnlyBySavedPicture_data();
+    void targetReplacedOnlyBySavedPicture();
+    void oversizedExifLeavesOutLargestFirst_data();
+    void oversizedExifLeavesOutLargestFirst();
+    void decodedMakerNoteGoesWhole();
+    void largeTiffSavedAsJpegKeepsItsTags();
     void replacingKeepsPermissions();
     void savingThroughLinkKeepsLink();
     void nonAsciiFileNames();
@@ -562,29 +582,31 @@ void tst_PictureFile::unreadableFiles()
     QCOMPARE(valueOf(exifData, "Exif.Image.Make"), QString("Testmaker"));
 }
 
-void tst_PictureFile::failedSaveLeavesTargetAlone_data()
+void tst_PictureFile::targetReplacedOnlyBySavedPicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("existing");
     QTest::addColumn<QString>("protect");  // "folder", "file" or nothing
     QTest::addColumn<bool>("oversizedExif");
+    QTest::addColumn<bool>("saves");
 
-    QTest::newRow("unsupported suffix") << "photo.xyz" << true << QString() << false;
-    QTest::newRow("no suffix") << "photo" << true << QString() << false;
-    QTest::newRow("unwritable folder") << "photo.jpg" << true << "folder" << false;
-    QTest::newRow("write-protected file") << "photo.jpg" << true << "file" << false;
-    QTest::newRow("missing folder") << "gone/photo.jpg" << false << QString() << false;
-    // A JPEG segment holds at most 64 KiB, so the metadata step fails after the picture was
-    // written completely.
-    QTest::newRow("Exif too large for JPEG") << "photo.jpg" << true << QString() << true;
+    QTest::newRow("unsupported suffix") << "photo.xyz" << true << QString() << false << false;
+    QTest::newRow("no suffix") << "photo" << true << QString() << false << false;
+    QTest::newRow("unwritable folder") << "photo.jpg" << true << "folder" << false << false;
+    QTest::newRow("write-protected file") << "photo.jpg" << true << "file" << false << false;
+    QTest::newRow("missing folder") << "gone/photo.jpg" << false << QString() << false << false;
+    // A JPEG segment holds at most 64 KiB: the picture is saved with the part of the block
+    // that fits.
+    QTest::newRow("Exif too large for JPEG") << "photo.jpg" << true << QString() << true << true;
 }
 
-void tst_PictureFile::failedSaveLeavesTargetAlone()
+void tst_PictureFile::targetReplacedOnlyBySavedPicture()
 {
     QFETCH(QString, name);
     QFETCH(bool, existing);
     QFETCH(QString, protect);
     QFETCH(bool, oversizedExif);
+    QFETCH(bool, saves);
 
     const QString target = path(name);
     QByteArray before;
@@ -595,9 +617,11 @@ void tst_PictureFile::failedSaveLeavesTargetAlone()
     }
     const QStringList entriesBefore = entriesOf(dir->path());
 
+    // Twenty tags of 4000 bytes, too small for the metadata library to drop any of them itself.
+    const int largeTags = 20;
     Exiv2::ExifData exifData = cameraExif(6, false);
     if (oversizedExif) {
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < largeTags; ++i) {
             const std::vector<Exiv2::byte> block(4000, 'x');
             Exiv2::DataValue value(block.data(), long(block.size()));
             exifData.add(Exiv2::ExifKey(uint16_t(0xC100 + i), "Image"), &value);
@@ -620,10 +644,176 @@ void tst_PictureFile::failedSaveLeavesTargetAlone()
     if (!protect.isEmpty())
         QFile::setPermissions(protectedPath, permissions);
 
-    QVERIFY(!saved);
-    QCOMPARE(QFileInfo::exists(target), existing);
-    QCOMPARE(contentsOf(target), before);
+    QCOMPARE(saved, saves);
     QCOMPARE(entriesOf(dir->path()), entriesBefore);
+    if (!saves) {
+        QCOMPARE(QFileInfo::exists(target), existing);
+        QCOMPARE(contentsOf(target), before);
+        return;
+    }
+    const QImage back(target);
+    QCOMPARE(back.size(), QSize(40, 20));
+    QVERIFY(isRoughly(back.pixel(5, 5), 0xFF00FF00));
+    const Exiv2::ExifData exif = exifOf(target);
+    QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Testmaker"));
+    QCOMPARE(valueOf(exif, "Exif.Image.Orientation"), QString("6"));
+    QCOMPARE(valueOf(exif, "Exif.Image.Software"), QString("Patchfill"));
+    // Sixteen of them fit beside the small tags (4012 bytes each with its entry); only as many
+    // as needed are left out.
+    const int keptTags = int(std::count_if(exif.begin(), exif.end(), [](const Exiv2::Exifdatum& d) {
+        return d.groupName() == "Image" && d.tag() >= 0xC100 && d.tag() < 0xC100 + largeTags;
+    }));
+    QCOMPARE(keptTags, 16);
+    QCOMPARE(int(exifData.count()), 3 + largeTags + 1);  // the caller's block keeps every tag
+}
+
+void tst_PictureFile::oversizedExifLeavesOutLargestFirst_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("thumbnail");   // bytes; 0: none
+    QTest::addColumn<int>("makerNote");   // bytes; 0: none
+    QTest::addColumn<QVector<int>>("large");  // bytes of the large tags, in their order below
+    QTest::addColumn<bool>("thumbnailKept");
+    QTest::addColumn<QStringList>("leftOut");
+
+    // What a JPEG holds: 65527 bytes of Exif block. The metadata library drops tags of more than
+    // 20 KB on its own when the block is too large; the order must not depend on that.
+    const QString second = "Exif.Image.XPAuthor";
+    const QString maker = "Exif.Photo.MakerNote";
+    const QString comment = "Exif.Photo.UserComment";
+    QTest::newRow("maker note of 70000 bytes")
+            << "photo.jpg" << 0 << 70000 << QVector<int>{} << false << QStringList{maker};
+    QTest::newRow("user comment of 70000 bytes")
+            << "photo.jpg" << 0 << 0 << QVector<int>{70000} << false << QStringList{comment};
+    QTest::newRow("the thumbnail goes first, though smaller")
+            << "photo.jpg" << 12000 << 25000 << QVector<int>{30000} << false << QStringList();
+    QTest::newRow("the maker note goes next, though smaller")
+            << "photo.jpg" << 0 << 5000 << QVector<int>{20400, 20400, 20400} << false
+            << QStringList{maker};
+    QTest::newRow("then the largest tag")
+            << "photo.jpg" << 0 << 0 << QVector<int>{19000, 20000, 18000, 17000} << false
+            << QStringList{second};
+    QTest::newRow("then the next largest")
+            << "photo.jpg" << 0 << 0 << QVector<int>{20000, 19000, 18000, 17000, 16000} << false
+            << QStringList{comment, second};
+    // The library puts a PNG's block through the same 64 KB rule, though without failing.
+    QTest::newRow("PNG, the thumbnail first as well")
+            << "photo.png" << 12000 << 25000 << QVector<int>{30000} << false << QStringList();
+    QTest::newRow("TIFF holds it all")
+            << "photo.tif" << 12000 << 25000 << QVector<int>{30000, 20000} << true << QStringList();
+}
+
+// A save of an Exif block that the format cannot hold writes the picture with the rest of the
+// block; the caller's block keeps everything.
+void tst_PictureFile::oversizedExifLeavesOutLargestFirst()
+{
+    QFETCH(QString, name);
+    QFETCH(int, thumbnail);
+    QFETCH(int, makerNote);
+    QFETCH(QVector<int>, large);
+    QFETCH(bool, thumbnailKept);
+    QFETCH(QStringList, leftOut);
+
+    const char* const largeTagKeys[] = {"Exif.Photo.UserComment", "Exif.Image.XPAuthor",
+                                        "Exif.Image.XPComment", "Exif.Image.XPKeywords",
+                                        "Exif.Image.XPSubject"};
+    QVERIFY(large.size() <= int(std::size(largeTagKeys)));
+    Exiv2::ExifData exifData = cameraExif(1, false);
+    if (thumbnail) {
+        QByteArray jpeg(thumbnail, 'x');
+        jpeg.replace(0, 2, "\xFF\xD8");
+        jpeg.replace(thumbnail - 2, 2, "\xFF\xD9");
+        Exiv2::ExifThumb(exifData).setJpegThumbnail(
+                reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), jpeg.size());
+    }
+    if (makerNote)
+        addLargeTag(exifData, "Exif.Photo.MakerNote", makerNote);
+    for (int i = 0; i < large.size(); ++i)
+        addLargeTag(exifData, largeTagKeys[i], large[i]);
+    const Exiv2::ExifData given = exifData;
+
+    const QString saved = path(name);
+    QVERIFY(savePicture(photoLike(QSize(64, 48), false), QImage::Format_RGB32, saved, 90,
+                        exifData));
+    QCOMPARE(QImage(saved).size(), QSize(64, 48));
+    QCOMPARE(entriesOf(dir->path()), QStringList{name});
+
+    const Exiv2::ExifData exif = exifOf(saved);
+    QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Testmaker"));
+    QCOMPARE(valueOf(exif, "Exif.Image.Software"), QString("Patchfill"));
+    QCOMPARE(thumbnailSize(exif), thumbnailKept ? thumbnail : 0);
+    for (const Exiv2::Exifdatum& datum : given) {
+        if (datum.size() < 1000)
+            continue;
+        const QString key = QString::fromStdString(datum.key());
+        const auto pos = exif.findKey(Exiv2::ExifKey(datum.key()));
+        if (leftOut.contains(key)) {
+            QVERIFY2(pos == exif.end(), qPrintable(key));
+        } else {
+            QVERIFY2(pos != exif.end(), qPrintable(key));
+            QCOMPARE(long(pos->size()), datum.size());
+        }
+    }
+
+    QCOMPARE(thumbnailSize(exifData), thumbnail);
+    QCOMPARE(int(exifData.count()), int(given.count()) + 1);  // and the Software tag
+}
+
+// A camera's maker note as the metadata library reads it: the block, where it sat and the tags
+// decoded from it. Leaving out only some of them would let the library build the block anew.
+void tst_PictureFile::decodedMakerNoteGoesWhole()
+{
+    const auto isMakerNote = [](const Exiv2::Exifdatum& d) {
+        const QString key = QString::fromStdString(d.key());
+        return key == "Exif.Photo.MakerNote" || key.startsWith("Exif.MakerNote.")
+               || key.startsWith("Exif.Canon.");
+    };
+    Exiv2::ExifData camera;
+    camera["Exif.Image.Make"] = "Canon";
+    camera["Exif.Canon.OwnerName"] = std::string(5000, 'o');
+    camera["Exif.Canon.FirmwareVersion"] = "1.0";
+    const char* const largeTagKeys[] = {"Exif.Photo.UserComment", "Exif.Image.XPComment",
+                                        "Exif.Image.XPAuthor"};
+    for (const char* key : largeTagKeys)
+        addLargeTag(camera, key, 20400);
+    // A TIFF holds the whole block, as a camera's raw file would.
+    const QString source = path("camera.tif");
+    QVERIFY(storedPicture().save(source));
+    writeExif(source, camera);
+
+    Exiv2::ExifData exifData;
+    QVERIFY(readPictureMetadata(source, exifData));
+    QVERIFY(std::count_if(exifData.begin(), exifData.end(), isMakerNote) >= 5);
+
+    const QString saved = path("saved.jpg");
+    QVERIFY(savePicture(storedPicture(), QImage::Format_RGB32, saved, 90, exifData));
+    const Exiv2::ExifData exif = exifOf(saved);
+    QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Canon"));
+    QVERIFY(std::none_of(exif.begin(), exif.end(), isMakerNote));
+    for (const char* key : largeTagKeys)
+        QCOMPARE(countKey(exif, key), 1);
+}
+
+// A large TIFF's block lists where its strips lie, in tags of more than 4 KB that no other
+// picture takes over. Their absence from the saved JPEG is no reason to leave anything out.
+void tst_PictureFile::largeTiffSavedAsJpegKeepsItsTags()
+{
+    // What reading a TIFF of 1100 strips of one row each gives.
+    Exiv2::ExifData exifData = cameraExif(1, false);
+    addLargeTag(exifData, "Exif.Photo.MakerNote", 3000);
+    for (const char* key : {"Exif.Image.StripOffsets", "Exif.Image.StripByteCounts"}) {
+        Exiv2::ULongValue strips;
+        for (uint32_t row = 0; row < 1100; ++row)
+            strips.value_.push_back(1000 + row * 12000);
+        exifData.add(Exiv2::ExifKey(key), &strips);
+        QVERIFY(exifData.findKey(Exiv2::ExifKey(key))->size() > 4096);
+    }
+
+    const QString saved = path("scan.jpg");
+    QVERIFY(savePicture(storedPicture(), QImage::Format_RGB32, saved, 90, exifData));
+    const Exiv2::ExifData exif = exifOf(saved);
+    QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Testmaker"));
+    QCOMPARE(countKey(exif, "Exif.Photo.MakerNote"), 1);
 }
 
 void tst_PictureFile::replacingKeepsPermissions()

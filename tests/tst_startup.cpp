@@ -26,6 +26,8 @@ private slots:
     void namesTheApplication();
     void resourcesAreCompiledIn_data();
     void resourcesAreCompiledIn();
+    void interfaceLanguageFallsBack_data();
+    void interfaceLanguageFallsBack();
     void translationFollowsStoredLocale_data();
     void translationFollowsStoredLocale();
     void everyTranslationLoads();
@@ -55,6 +57,7 @@ void tst_StartUp::namesTheApplication()
     QCOMPARE(app.applicationName(), QString("Patchfill"));
     QCOMPARE(app.organizationName(), QString("Norvane"));
     QCOMPARE(app.applicationDisplayName(), QString("Patchfill"));
+    QCOMPARE(app.applicationVersion(), QString(PATCHFILL_VERSION));
     QVERIFY(app.mainWindow);
     QVERIFY(app.mainWindow->testAttribute(Qt::WA_DeleteOnClose));
 }
@@ -78,6 +81,41 @@ void tst_StartUp::resourcesAreCompiledIn()
         QVERIFY2(!QImage(path).isNull(), qPrintable(path + " is not a readable picture"));
 }
 
+void tst_StartUp::interfaceLanguageFallsBack_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("exact name") << "pt_BR" << "pt_BR";
+    QTest::newRow("language of its own") << "de" << "de";
+    QTest::newRow("system de_DE") << "de_DE" << "de";
+    QTest::newRow("other country") << "de_AT" << "de";
+    QTest::newRow("Portuguese of Portugal") << "pt_PT" << "pt_BR";
+    QTest::newRow("Portuguese alone") << "pt" << "pt_BR";
+    QTest::newRow("other case") << "PT_br" << "pt_BR";
+    QTest::newRow("nb") << "nb" << "nb_NO";
+    QTest::newRow("no") << "no" << "nb_NO";
+    QTest::newRow("Serbian in Latin script") << "sr_Latn_RS" << "sr";
+    QTest::newRow("traditional Chinese") << "zh_TW" << "zh";
+    QTest::newRow("Arabic of a country") << "ar_SA" << "ar";
+    QTest::newRow("English of a country") << "en_GB" << "en";
+    QTest::newRow("English") << "en" << "en";
+    QTest::newRow("language without a translation") << "fi_FI" << "en";
+    QTest::newRow("Nynorsk is not Bokmal") << "nn_NO" << "en";
+    QTest::newRow("C locale") << "C" << "en";
+    QTest::newRow("empty") << "" << "en";
+    QTest::newRow("no locale name") << "xx_YY" << "en";
+}
+
+void tst_StartUp::interfaceLanguageFallsBack()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QCOMPARE(interfaceLanguage(locale), language);
+    QSettings().setValue("Settings/Locale", locale);
+    QCOMPARE(currentInterfaceLanguage(), language);
+}
+
 void tst_StartUp::translationFollowsStoredLocale_data()
 {
     QTest::addColumn<QString>("stored");
@@ -86,7 +124,11 @@ void tst_StartUp::translationFollowsStoredLocale_data()
 
     QTest::newRow("Norwegian") << "nb_NO" << "patchfill_nb_NO.qm" << QString("Åpne...");
     QTest::newRow("Brazilian Portuguese") << "pt_BR" << "patchfill_pt_BR.qm" << QString("Abrir...");
-    QTest::newRow("Portuguese alone has no file") << "pt" << QString() << QString();
+    QTest::newRow("Portuguese alone gets Brazilian Portuguese") << "pt" << "patchfill_pt_BR.qm"
+                                                                << QString("Abrir...");
+    QTest::newRow("Norwegian without country") << "nb" << "patchfill_nb_NO.qm"
+                                               << QString("Åpne...");
+    QTest::newRow("language without a translation") << "fi_FI" << QString() << QString();
     QTest::newRow("English is the source language") << "en" << QString() << QString();
     QTest::newRow("region falls back to language") << "de_DE" << "patchfill_de.qm" << QString("Öffnen...");
 }

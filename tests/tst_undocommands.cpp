@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -19,6 +20,7 @@
 #include "scribble.h"
 #include "scribblechangecommand.h"
 #include "scribbleclearcommand.h"
+#include "tempdiroverride.h"
 #include "testsettings.h"
 
 namespace {
@@ -84,26 +86,6 @@ struct Marks
     QVector<ScribbleAction*> donorActions;
 };
 
-// Points the default location of temporary files elsewhere for the lifetime of the object.
-class TempDirOverride
-{
-public:
-    explicit TempDirOverride(const QByteArray& path) : saved(qgetenv("TMPDIR")), had(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", path);
-    }
-    ~TempDirOverride()
-    {
-        if (had)
-            qputenv("TMPDIR", saved);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    QByteArray saved;
-    bool had;
-};
 
 } // namespace
 
@@ -123,6 +105,7 @@ private slots:
     void fillStepUndoesAsOne();
     void snapshotStaysInMemoryWithoutTemporaryFiles();
     void snapshotFilesGoWithTheirCommand();
+    void snapshotsHoldNoOpenFiles();
     void unreadableSnapshotChangesNothing();
 };
 
@@ -346,8 +329,12 @@ void tst_UndoCommands::snapshotFilesGoWithTheirCommand()
     QVERIFY(first->before->png.isEmpty()); // on disk, not in memory
     const QStringList firstFiles{first->before->file->fileName(), first->after->file->fileName()};
     const QStringList secondFiles{second->before->file->fileName(), second->after->file->fileName()};
+    // Named after this process, so that a later start can tell whether they are left over.
+    const QRegularExpression pattern(QStringLiteral("^%1/patchfill-%2-[A-Za-z0-9]{6}\\.png$")
+                                             .arg(QRegularExpression::escape(dir.path()))
+                                             .arg(QCoreApplication::applicationPid()));
     for (const QString& name : firstFiles + secondFiles) {
-        QVERIFY(name.startsWith(dir.path()));
+        QVERIFY2(pattern.match(name).hasMatch(), qPrintable(name));
         QVERIFY(QFile::exists(name));
     }
 
@@ -364,6 +351,35 @@ void tst_UndoCommands::snapshotFilesGoWithTheirCommand()
     for (const QString& name : secondFiles)
         QVERIFY(!QFile::exists(name));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// A long undo history must not use up the process's file descriptors: a snapshot file is open
+// only while it is written or read.
+void tst_UndoCommands::snapshotsHoldNoOpenFiles()
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    if (!descriptors.exists())
+        QSKIP("this system does not list a process's open files in /proc");
+    const auto openFiles = [&descriptors] {
+        return descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    };
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TempDirOverride tmp(QFile::encodeName(dir.path()));
+    const QImage result = noise(QSize(30, 30), QImage::Format_RGB32, 60);
+    Document doc(new QImage(noise(QSize(30, 30), QImage::Format_RGB32, 61)));
+    // The first snapshot loads the PNG plugin, which may keep files of its own.
+    doc.undoStack.push(new ImageChangeCommand(doc.imageLayer, QRect(0, 0, 4, 4), result));
+    const int before = openFiles();
+
+    for (int i = 0; i < 20; ++i)
+        doc.undoStack.push(new ImageChangeCommand(doc.imageLayer, QRect(i, i, 8, 8), result));
+    QCOMPARE(openFiles(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 42);
+    for (int i = 0; i < 21; ++i)
+        doc.undoStack.undo();
+    doc.undoStack.redo();
+    QCOMPARE(openFiles(), before);
 }
 
 void tst_UndoCommands::unreadableSnapshotChangesNothing()

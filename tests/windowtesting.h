@@ -31,12 +31,16 @@ public:
 
     QQueue<Answer> answers;
     QList<Question> questions;
+    // Runs while a file dialog is open, as events the user causes meanwhile would.
+    std::function<void()> whileAsking;
 
 protected:
     QString askOpenFileName(const QString& caption, const QString& folder,
                             const QString& filter) override
     {
         questions.append({caption, folder, filter, QString()});
+        if (whileAsking)
+            whileAsking();
         return answers.isEmpty() ? QString() : answers.dequeue().fileName;
     }
 
@@ -44,6 +48,8 @@ protected:
                             const QString& filter, QString* selectedFilter) override
     {
         questions.append({caption, suggestedName, filter, *selectedFilter});
+        if (whileAsking)
+            whileAsking();
         if (answers.isEmpty())
             return QString();
         const Answer answer = answers.dequeue();

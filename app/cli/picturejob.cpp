@@ -9,6 +9,7 @@
 #include <exiv2/exif.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -31,6 +32,24 @@ namespace {
 QString sizeText(const QSize& size)
 {
     return QString("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Whether loadPicture() refuses a picture of `size` pixels before decoding it.
+bool overSizeLimit(const QSize& size)
+{
+    return size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels;
+}
+
+// The line for a file of `what` ("picture", "mask", "donor") that declares `size` pixels, more
+// than MaxPicturePixels. Megapixels are rounded up, so that a file just over the limit does not
+// read as being at it.
+QString tooLargeMessage(const QString& fileName, const QString& what, const QSize& size)
+{
+    const double megapixels = std::ceil(double(size.width()) * size.height() / 1e5) / 10;
+    return QString("%1: the %2 is too large (%3 pixels, %4 megapixels; the limit is %5 "
+                   "megapixels)")
+            .arg(fileName, what, sizeText(size), QString::number(megapixels, 'f', 1))
+            .arg(MaxPicturePixels / 1000000);
 }
 
 // Whether a pixel of a black and white or grey mask file, as a 32-bit value, is marked: the
@@ -185,6 +204,11 @@ std::unique_ptr<ScribbleImageAction> readMarks(const MarksFile& marks, const QSt
     const QSize& declared = marks.declared;
     const QImage& file = marks.pixels;
     const bool declaredOtherSize = declared.isValid() && declared != pictureSize;
+    // Too large to be any picture's mask: that says more than the sizes that differ.
+    if (declaredOtherSize && overSizeLimit(declared)) {
+        error = tooLargeMessage(fileName, what, declared);
+        return nullptr;
+    }
     if (!declaredOtherSize && file.isNull()) {
         error = QString("%1: cannot read the %2").arg(fileName, what);
         return nullptr;
@@ -261,10 +285,11 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
     }
 
     // With threads to spare, the mask file is decoded while the picture is: for the size the
-    // picture declares, which is almost always the size it has once read.
+    // picture declares, which is almost always the size it has once read. Not for a picture
+    // that will be refused for its size: a mask of that size would be decoded for nothing.
     std::future<MarksFile> maskAhead;
     const QSize declaredSize = QImageReader(picture).size();
-    if (options.fillThreads > 1 && declaredSize.isValid()) {
+    if (options.fillThreads > 1 && declaredSize.isValid() && !overSizeLimit(declaredSize)) {
         try {
             maskAhead = std::async(std::launch::async, decodeMarks, mask, declaredSize);
         } catch (const std::system_error&) {
@@ -273,9 +298,11 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
     }
     // Opened as the window opens a file: upright, at 32 bits per pixel, with the format it was
     // read in remembered for saving.
-    QImage* loaded = loadPicture(picture);
+    QSize refusedSize;
+    QImage* loaded = loadPicture(picture, &refusedSize);
     if (!loaded) {
-        fail(picture + ": cannot read the picture");
+        fail(refusedSize.isValid() ? tooLargeMessage(picture, "picture", refusedSize)
+                                   : picture + ": cannot read the picture");
         return false;
     }
     Exiv2::ExifData exifData;
@@ -333,7 +360,9 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
     // Applied inside the mask's rectangle, as the window applies a fill (its whole picture of the
     // result is never made here), but without the undo step's snapshots: nothing is ever undone.
     state.store(Saving, std::memory_order_relaxed);
-    matToImage(colours, *document.imageLayer->image, document.mask->bounds);
+    // Only the marked pixels change, and each keeps its alpha.
+    matToImage(colours, *document.imageLayer->image, document.mask->bounds,
+               *document.mask->image);
     colours.release();
     if (!savePicture(*document.imageLayer->image, imageFormat, output, options.quality,
                      exifData)) {

@@ -343,6 +343,10 @@ Do you want to save your changes?</source>
         <source>Empty mask</source>
         <translation>القناع فارغ</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>الصورة كبيرة جدًا: %1 ميغابكسل (%2 × %3 بكسل). يفتح Patchfill الصور التي لا يتجاوز حجمها %4 ميغابكسل.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

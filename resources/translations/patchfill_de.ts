@@ -343,6 +343,10 @@ Möchten Sie die Änderungen speichern?</translation>
         <source>Empty mask</source>
         <translation>Leere Maske</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>Das Bild ist zu groß: %1 Megapixel (%2 × %3 Pixel). Patchfill öffnet Bilder mit bis zu %4 Megapixeln.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -343,6 +343,10 @@ Do you want to save your changes?</source>
         <source>Empty mask</source>
         <translation>Máscara vacía</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>La imagen es demasiado grande: %1 megapíxeles (%2 × %3 píxeles). Patchfill abre imágenes de hasta %4 megapíxeles.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -343,6 +343,10 @@ Voulez-vous enregistrer les modifications ?</translation>
         <source>Empty mask</source>
         <translation>Masque vide</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>L&apos;image est trop grande : %1 mégapixels (%2 × %3 pixels). Patchfill ouvre les images d&apos;au plus %4 mégapixels.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

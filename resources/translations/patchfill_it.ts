@@ -343,6 +343,10 @@ Salvare le modifiche?</translation>
         <source>Empty mask</source>
         <translation>Maschera vuota</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>L&apos;immagine è troppo grande: %1 megapixel (%2 × %3 pixel). Patchfill apre immagini fino a %4 megapixel.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

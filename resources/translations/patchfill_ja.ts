@@ -343,6 +343,10 @@ Do you want to save your changes?</source>
         <source>Empty mask</source>
         <translation>マスクが空です</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>画像が大きすぎます: %1 メガピクセル (%2 × %3 ピクセル)。Patchfill で開ける画像は %4 メガピクセルまでです。</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -343,6 +343,10 @@ Do you want to save your changes?</source>
         <source>Empty mask</source>
         <translation>빈 마스크</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>이미지가 너무 큽니다: %1메가픽셀(%2 × %3 픽셀). Patchfill은 최대 %4메가픽셀의 이미지를 열 수 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

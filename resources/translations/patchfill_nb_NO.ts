@@ -343,6 +343,10 @@ Vil du lagre endringene?</translation>
         <source>Empty mask</source>
         <translation>Tom maske</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>Bildet er for stort: %1 megapiksler (%2 × %3 piksler). Patchfill åpner bilder på opptil %4 megapiksler.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

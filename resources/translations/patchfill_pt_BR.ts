@@ -343,6 +343,10 @@ Deseja salvar as alterações?</translation>
         <source>Empty mask</source>
         <translation>Máscara vazia</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>A imagem é grande demais: %1 megapixels (%2 × %3 pixels). O Patchfill abre imagens de até %4 megapixels.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

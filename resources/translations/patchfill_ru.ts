@@ -343,6 +343,10 @@ Do you want to save your changes?</source>
         <source>Empty mask</source>
         <translation>Пустая маска</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>Изображение слишком большое: %1 Мп (%2 × %3 пикс.). Patchfill открывает изображения размером не более %4 Мп.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -343,6 +343,10 @@ Do you want to save your changes?</source>
         <source>Empty mask</source>
         <translation>Празна маска</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>Слика је превелика: %1 мегапиксела (%2 × %3 пиксела). Patchfill отвара слике до %4 мегапиксела.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

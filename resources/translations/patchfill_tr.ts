@@ -343,6 +343,10 @@ Değişiklikleri kaydetmek istiyor musunuz?</translation>
         <source>Empty mask</source>
         <translation>Boş maske</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>Resim çok büyük: %1 megapiksel (%2 × %3 piksel). Patchfill en fazla %4 megapiksellik resimleri açar.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -343,6 +343,10 @@ Do you want to save your changes?</source>
         <source>Empty mask</source>
         <translation>蒙版为空</translation>
     </message>
+    <message>
+        <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
+        <translation>图像过大：%1 百万像素（%2 × %3 像素）。Patchfill 最多只能打开 %4 百万像素的图像。</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
