@@ -18,6 +18,7 @@
 #include "lassoaction.h"
 #include "linechangecommand.h"
 #include "mainwindow.h"
+#include "picturemessages.h"
 #include "pngfixtures.h"
 #include "qualitydlg.h"
 #include "scribble.h"
@@ -198,6 +199,8 @@ void tst_DocumentCommands::failedOpenKeepsTheOpenPicture_data()
     // The command line and the desktop's request to open a file both call loadFile().
     QTest::newRow("command line") << "command line" << true << cannotRead;
     QTest::newRow("damaged file") << "command line" << false << cannotRead;
+    QTest::newRow("picture too large") << "too large" << false
+                                       << pictureTooLargeMessage(QSize(20000, 20000));
     QTest::newRow("drop") << "drop" << true << cannotRead;
     QTest::newRow("recent files") << "recent files" << true << cannotRead;
     QTest::newRow("paste") << "paste" << true << "Cannot read image from clipboard.";
@@ -231,6 +234,12 @@ void tst_DocumentCommands::failedOpenKeepsTheOpenPicture()
         window->answers.enqueue({bad, QString()});
         window->open();
     } else if (route == "command line") {
+        window->loadFile(bad);
+    } else if (route == "too large") {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(blackPng(20000, 20000, 1));
+        file.close();
         window->loadFile(bad);
     } else if (route == "drop") {
         QMimeData data;
@@ -682,6 +691,8 @@ void tst_DocumentCommands::clipboardRoundTrip()
     QCOMPARE(window->document->imageLayer->image->convertToFormat(QImage::Format_ARGB32),
              picture);
     QVERIFY(window->windowFilePath().isEmpty());
+    // Without a file the title is the modified mark alone, so that a fill can show it.
+    QCOMPARE(window->windowTitle(), QString("[*]"));
     QCOMPARE(window->statusBar()->currentMessage(), QString("File loaded 9x7"));
 }
 
