@@ -48,6 +48,7 @@
 #include "movetool.h"
 #include "picturefile.h"
 #include "picturemessages.h"
+#include "pngbudget.h"
 #include "polygonallassotool.h"
 #include "qualitydlg.h"
 #include "rasterconversion.h"
@@ -1047,6 +1048,17 @@ QString firstLocalFile(const QMimeData* data)
     return QString();
 }
 
+// The picture that pasted or dropped data carries; the null image for none, and for PNG data
+// whose decoding would cost far more than its pixels.
+QImage imageOf(const QMimeData* data)
+{
+    if (!data || !data->hasImage())
+        return QImage();
+    if (data->hasFormat("image/png") && !pngWithinBudget(data->data("image/png")))
+        return QImage();
+    return qvariant_cast<QImage>(data->imageData());
+}
+
 } // namespace
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -1063,7 +1075,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     if (!fileName.isEmpty())
         loadFile(fileName);
     else if (data->hasImage())
-        openImage(qvariant_cast<QImage>(data->imageData()));
+        openImage(imageOf(data));
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -1440,7 +1452,7 @@ void MainWindow::copyToClipboard()
 void MainWindow::openFromClipboard()
 {
     interruptForDialog();
-    openImage(QApplication::clipboard()->image(QClipboard::Clipboard));
+    openImage(imageOf(QApplication::clipboard()->mimeData(QClipboard::Clipboard)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1479,7 +1491,7 @@ void MainWindow::loadMask()
         return;
     const QSize pictureSize = document->imageLayer->image->size();
     QImageReader reader(fileName);
-    if (!reader.canRead()) {
+    if (!pngWithinBudget(fileName) || !reader.canRead()) {
         patchfillError(tr("Cannot read file %1.").arg(fileName));
         return;
     }

@@ -24,6 +24,7 @@
 #endif
 
 #include "hugepageimage.h"
+#include "pngbudget.h"
 
 namespace {
 
@@ -250,6 +251,9 @@ QImage* loadPicture(const QString& fileName, QSize* refusedSize)
 {
     if (refusedSize)
         *refusedSize = QSize();
+    // Even reading the size of a PNG can cost gigabytes when its chunks lie about themselves.
+    if (!pngWithinBudget(fileName))
+        return nullptr;
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();

@@ -3,8 +3,9 @@
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 # TARGET is picture, mask or guides. The run starts from the seeds (scripts/fuzz-corpus.sh,
 # written on first use) and what earlier runs found in build-fuzz/corpus/TARGET; inputs that
-# crash, hang or leak are written to build-fuzz/artifacts/TARGET/. The exit status is libFuzzer's:
-# non-zero when it found a fault.
+# crash, hang, leak or take too much memory (one allocation over 512 MB, or 1 GB resident) are
+# written to build-fuzz/artifacts/TARGET/. The exit status is libFuzzer's: non-zero when it found
+# a fault.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/fuzzcommon.sh"
@@ -33,6 +34,6 @@ extra=()
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$FUZZ_TOP/scripts/sanitizers/lsan.supp"
 cd "$artifacts"
-exec nice -n 19 "$FUZZ_BUILD/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+exec nice -n 19 "$FUZZ_BUILD/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 \
     -timeout=10 -artifact_prefix="$artifacts/" -print_final_stats=1 "${extra[@]}" "$@" \
     "$corpus" "$FUZZ_BUILD/seeds/$target"

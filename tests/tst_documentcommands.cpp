@@ -204,6 +204,8 @@ void tst_DocumentCommands::failedOpenKeepsTheOpenPicture_data()
     QTest::newRow("drop") << "drop" << true << cannotRead;
     QTest::newRow("recent files") << "recent files" << true << cannotRead;
     QTest::newRow("paste") << "paste" << true << "Cannot read image from clipboard.";
+    QTest::newRow("paste of a PNG declaring a 2 GB chunk") << "paste png" << true
+                                                           << "Cannot read image from clipboard.";
 }
 
 void tst_DocumentCommands::failedOpenKeepsTheOpenPicture()
@@ -256,6 +258,15 @@ void tst_DocumentCommands::failedOpenKeepsTheOpenPicture()
         window->recentFileActs[1]->trigger();
         // The entry of a file that is gone leaves the list.
         QCOMPARE(recentMenu(), QStringList{"1 beach.png"});
+    } else if (route == "paste png") {
+        // Its 16 x 12 pixels come after a text chunk that claims 2 GB.
+        auto* data = new QMimeData;
+        QByteArray png = blackPng(16, 12, 12);
+        const QByteArray lie("\x7E\x00\xAD\x7AzTXtRaw profile type exif\0\0", 31);
+        png.insert(8 + 25, lie);
+        data->setData("image/png", png);
+        QApplication::clipboard()->setMimeData(data);
+        window->openFromClipboard();
     } else {
         QApplication::clipboard()->setText("not a picture");
         window->openFromClipboard();

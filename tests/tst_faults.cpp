@@ -1,4 +1,6 @@
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -43,6 +45,61 @@ QImage gradient(int width, int height)
         for (int x = 0; x < width; ++x)
             picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
     return picture;
+}
+
+// A 16 x 12 PNG with a compressed text chunk (zTXt, or iTXt when `international`) whose text
+// inflates to `textBytes` bytes of one letter.
+QByteArray pngWithText(int textBytes, bool international = false)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImage(16, 12, QImage::Format_RGB32).save(&buffer, "PNG");
+    QByteArray png = buffer.data();
+    auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray out(4, '\0');
+        qToBigEndian(quint32(data.size()), out.data());
+        const QByteArray body = type + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian(crc32Of(body), crc.data());
+        return out + body + crc;
+    };
+    // qCompress puts the length in front of the zlib stream.
+    const QByteArray text = qCompress(QByteArray(textBytes, 'a'), 9).mid(4);
+    const int afterHeader = 8 + 25;
+    // Keyword, its NUL, compression method 0 (deflate), the stream; iTXt has a compression
+    // flag before the method, and a language and a translated keyword after it.
+    const QByteArray keyword = QByteArray("Comment") + '\0';
+    if (international)
+        png.insert(afterHeader, chunk("iTXt", keyword + QByteArray("\1\0en\0Kommentar\0", 15) + text));
+    else
+        png.insert(afterHeader, chunk("zTXt", keyword + '\0' + text));
+    return png;
+}
+
+// The process's peak resident memory, in kilobytes, since the last resetPeakMemory().
+qint64 peakMemoryKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QString writePicture(const QString& path, const QImage& picture)
+{
+    picture.save(path);
+    return path;
 }
 
 QByteArray contentsOf(const QString& path)
@@ -362,6 +419,25 @@ void tst_Faults::fuzzFindings_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("opens");
 
+    // 293 bytes: a 16 x 12 picture with a zTXt chunk "Raw profile type exif" that declares
+    // about 2 GB. The PNG decoder took 2 GB and 12 s to find the file too short, before a single
+    // pixel, even to tell the picture's size.
+    QTest::newRow("PNG text chunk of 2 GB")
+            << QByteArray::fromBase64(
+                       "iVBORw0KGgoAAAANSUhEUgAAABAAAAAMCAIAAADkharWfgAArXpUWHRSYXcgcHJvZmlsZSB0eXBl"
+                       "IGV4aWYAAHjaXU/LEQMhCL1TRUoARJRyPOzObAcpP6Bs4gZHPo/PAzje1wmvEGoIUltXU0UXMTEe"
+                       "7nRcUv2fSMjpR81YltjxEs6KYQYRD4fGL5F9qNYoG8qGJwnX3nccjPEhtWj1J5P93iyLYzMbnXfC"
+                       "pt+NbBZTRUoARJRyPOzObAcpP6Bs4gZHPo/PAzje1wmvEGoIUltXU0UXMTEe7nRcUv2fSMjpR81Y"
+                       "ltjxEs6KYQYRD4fGL5F9HUlEQVQokWNkYGAQYOAgHrEwiHAwMJCARjWMFA0ADi4H8sLv4zIAAAAA"
+                       "SUVORK5CYII=")
+            << false;
+    // A sound picture whose zTXt chunk of 40 KB inflates to 64 MB of text.
+    QTest::newRow("PNG text that inflates to 64 MB") << pngWithText(64 << 20) << false;
+    QTest::newRow("PNG international text that inflates to 64 MB")
+            << pngWithText(64 << 20, true) << false;
+    // The same with a text of 1 MB, as a large Exif block written as text can be: it opens.
+    QTest::newRow("PNG text that inflates to 1 MB") << pngWithText(1 << 20) << true;
+
     // 228 bytes whose zTXt chunk declares 160 MB: the PNG decoder reserves and clears that much
     // before it notices the file ends (about a second and 180 MB, outside our code).
     QTest::newRow("PNG text chunk of 160 MB")
@@ -381,11 +457,38 @@ void tst_Faults::fuzzFindings()
     QTemporaryDir dir;
     const QString path = dir.filePath("found");
     QVERIFY(writeFile(path, contents));
+    resetPeakMemory();
+    const qint64 residentBefore = peakMemoryKb();
+    QElapsedTimer timer;
+    timer.start();
     std::unique_ptr<QImage> picture(loadPicture(path));
     QCOMPARE(bool(picture), opens);
     Exiv2::ExifData exifData;
     readPictureMetadata(path, exifData);
     QVERIFY(exifData.findKey(Exiv2::ExifKey("Exif.Image.Software")) == exifData.end());
+
+    // The window says it cannot read the file, as a picture and as a mask, and keeps what it
+    // had open.
+    if (!opens) {
+        ScriptedWindow window;
+        {
+            MessageAnswer error;
+            window.loadFile(path);
+            QCOMPARE(error.text, QString("Cannot read file %1.").arg(path));
+        }
+        const QString open = writePicture(dir.filePath("open.png"), gradient(16, 12));
+        window.loadFile(open);
+        QCOMPARE(window.windowFilePath(), QFileInfo(open).canonicalFilePath());
+        window.answers.enqueue({path, QString()});
+        MessageAnswer error;
+        window.loadMask();
+        QCOMPARE(error.text, QString("Cannot read file %1.").arg(path));
+        QCOMPARE(window.windowFilePath(), QFileInfo(open).canonicalFilePath());
+    }
+    // Well under a second, and the memory of a few small pictures.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString("%1 ms").arg(timer.elapsed())));
+    const qint64 grown = peakMemoryKb() - residentBefore;
+    QVERIFY2(grown < 64 * 1024, qPrintable(QString("peak grew by %1 KB").arg(grown)));
 }
 
 QTEST_MAIN(tst_Faults)

@@ -22,6 +22,7 @@
 #include "linechangecommand.h"
 #include "patchfillworker.h"
 #include "picturefile.h"
+#include "pngbudget.h"
 #include "rasterconversion.h"
 #include "scribble.h"
 #include "scribblechangecommand.h"
@@ -179,6 +180,11 @@ struct MarksFile {
 MarksFile decodeMarks(const QString& fileName, const QSize& pictureSize)
 {
     MarksFile marks;
+    // Such a file is unreadable: not even its size is read.
+    if (!pngWithinBudget(fileName)) {
+        marks.decoded = true;
+        return marks;
+    }
     QImageReader reader(fileName);
     marks.declared = reader.size();
     if (marks.declared.isValid() && marks.declared != pictureSize)
@@ -288,7 +294,7 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
     // picture declares, which is almost always the size it has once read. Not for a picture
     // that will be refused for its size: a mask of that size would be decoded for nothing.
     std::future<MarksFile> maskAhead;
-    const QSize declaredSize = QImageReader(picture).size();
+    const QSize declaredSize = pngWithinBudget(picture) ? QImageReader(picture).size() : QSize();
     if (options.fillThreads > 1 && declaredSize.isValid() && !overSizeLimit(declaredSize)) {
         try {
             maskAhead = std::async(std::launch::async, decodeMarks, mask, declaredSize);
