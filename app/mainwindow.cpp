@@ -68,7 +68,7 @@ namespace {
 const QStringList& saveFileTypes()
 {
     static const QStringList types = {"JPEG (*.jpg *.jpeg)", "BMP (*.bmp)", "PNG (*.png)",
-                                      "TIFF(*.tif *.tiff)"};
+                                      "TIFF(*.tif *.tiff)", "WebP (*.webp)"};
     return types;
 }
 
@@ -1108,8 +1108,13 @@ QString MainWindow::askSaveFileName(const QString& caption, const QString& sugge
 void MainWindow::open()
 {
     interruptForDialog();
+    // Every format the installed image plug-ins read, as they report themselves now.
+    QStringList patterns;
+    for (const QString& suffix : readableSuffixes())
+        patterns.append("*." + suffix);
     const QString fileName = askOpenFileName(tr("Open Image"), defaultFolder(),
-                                             "*.jpg *.jpeg *.bmp *.png *.tif *.tiff");
+                                             tr("Pictures (%1)").arg(patterns.join(' '))
+                                                     + ";;" + tr("All files (*)"));
     if (!fileName.isEmpty())
         loadFile(fileName);
 }
@@ -1213,7 +1218,12 @@ bool MainWindow::writePicture(const QString& fileName)
     setCurrentFile(fileName);
     savedPicture = pictureState();
     updateModified();
-    statusBar()->showMessage(tr("File saved"), 2000);
+    // Deeper pictures (raw, 16-bit PNG and TIFF) are edited at 8 bits, so they are saved so.
+    const bool deeper = QImage::toPixelFormat(imageFormat).bitsPerPixel() > 32
+                        || imageFormat == QImage::Format_Grayscale16;
+    statusBar()->showMessage(deeper ? tr("File saved (edited at 8 bits per channel)")
+                                    : tr("File saved"),
+                             deeper ? 6000 : 2000);
     return true;
 }
 
@@ -1222,6 +1232,11 @@ bool MainWindow::save()
     // A pasted picture has no file yet: ask for one.
     if (windowFilePath().isEmpty())
         return saveAs();
+    // A format whose Exif block cannot be written back (HEIC, AVIF, JPEG XL, raw) is not written
+    // at all: the picture goes to a JPEG beside it, so that its Exif data is never lost unseen.
+    const QFileInfo current(windowFilePath());
+    if (!savedSuffixes().contains(current.suffix().toLower()))
+        return saveAsType(0, current.path() + "/" + current.completeBaseName() + ".jpg");
     return writePicture(windowFilePath());
 }
 
@@ -1241,22 +1256,28 @@ QString MainWindow::suggestedBaseName() const
 
 bool MainWindow::saveAs()
 {
+    return saveAsType(storedFormatIndex(), suggestedBaseName());
+}
+
+bool MainWindow::saveAsType(int typeIndex, const QString& suggestion)
+{
     if (!document)
         return false;
     interruptForDialog();
     const QStringList& types = saveFileTypes();
-    QString selectedType = types.at(storedFormatIndex());
-    QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName(), types.join(";;"),
+    QString selectedType = types.at(typeIndex);
+    QString fileName = askSaveFileName(tr("Save As"), suggestion, types.join(";;"),
                                        &selectedType);
     // The dialog ran an event loop: the picture may have been closed meanwhile.
     if (fileName.isEmpty() || !document)
         return false;
     fileName = withSuffix(fileName, selectedType);
 
-    const int typeIndex = types.indexOf(selectedType);
-    if (typeIndex >= 0)
-        QSettings().setValue("Settings/Format", typeIndex);
-    if (typeIndex == 0) {
+    const int chosenIndex = types.indexOf(selectedType);
+    if (chosenIndex >= 0)
+        QSettings().setValue("Settings/Format", chosenIndex);
+    // JPEG and WebP are lossy: how much is asked first.
+    if (chosenIndex == 0 || selectedType == saveFileTypes().last()) {
         QualityDlg dialog(this);
         if (dialog.exec() != QDialog::Accepted || !document)
             return false;

@@ -145,6 +145,9 @@ private:
     static int storedMarkerSize();
     static int storedTolerance();
 
+    // Save As with the file type `typeIndex` (of saveFileTypes) preselected and `suggestion` as
+    // the name.
+    bool saveAsType(int typeIndex, const QString& suggestion);
     // Asks to save a modified picture. False when the user cancels or the save fails.
     bool maybeSave();
     // Closes the open picture without asking.
@@ -270,6 +273,7 @@ private:
     friend class tst_DocumentCommands;
     friend class tst_Fill;
     friend class tst_Gestures;
+    friend class tst_Formats;
 };
 
 #endif

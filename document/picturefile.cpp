@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTransform>
 
 #include <exiv2/exiv2.hpp>
 
@@ -27,6 +28,48 @@
 #include "pngbudget.h"
 
 namespace {
+
+// Formats whose decoder turns the picture upright from its own container (HEIF's and AVIF's
+// rotation and mirror boxes, JPEG XL's header, the raw converter's flip) are left alone: their
+// Exif Orientation, where there is one, is not for the pixels. The WebP decoder applies nothing,
+// so the Exif Orientation is its only one.
+const QList<QByteArray> OrientedByExifOnly = {"webp"};
+
+// Reads HEIF and AVIF metadata as well, which the metadata library leaves off unless asked.
+void enableContainerMetadata()
+{
+    static const bool enabled = Exiv2::enableBMFF(true);
+    Q_UNUSED(enabled);
+}
+
+// The turn and mirror that the Exif Orientation of the file asks for; none without one.
+QTransform exifTransformation(const QString& fileName)
+{
+    enableContainerMetadata();
+    long orientation = 1;
+    try {
+        auto image = Exiv2::ImageFactory::open(toWidePath(fileName));
+        image->readMetadata();
+        const Exiv2::ExifData& exif = image->exifData();
+        const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+        if (found != exif.end())
+            orientation = found->toLong();
+    } catch (const std::exception&) {
+        return QTransform();
+    }
+    // Orientations 2 to 8: mirrored, turned half, mirrored vertically, transposed, turned right,
+    // transversed, turned left.
+    switch (orientation) {
+    case 2: return QTransform(-1, 0, 0, 1, 0, 0);
+    case 3: return QTransform(-1, 0, 0, -1, 0, 0);
+    case 4: return QTransform(1, 0, 0, -1, 0, 0);
+    case 5: return QTransform(0, 1, 1, 0, 0, 0);
+    case 6: return QTransform(0, 1, -1, 0, 0, 0);
+    case 7: return QTransform(0, -1, -1, 0, 0, 0);
+    case 8: return QTransform(0, -1, 1, 0, 0, 0);
+    default: return QTransform();
+    }
+}
 
 // 300 dots per inch.
 const int SavedDotsPerMeter = 11811;
@@ -274,11 +317,31 @@ QImage* loadPicture(const QString& fileName, QSize* refusedSize)
         picture = hugePageImage(declared, declaredFormat);
     if (!reader.read(&picture) || picture.isNull())
         return nullptr;
+    if (!reader.supportsOption(QImageIOHandler::ImageTransformation)
+        && OrientedByExifOnly.contains(reader.format()))
+        picture = picture.transformed(exifTransformation(fileName));
     return new QImage(std::move(picture));
+}
+
+const QStringList& savedSuffixes()
+{
+    static const QStringList suffixes = {"jpg", "jpeg", "png", "bmp", "tif", "tiff", "webp"};
+    return suffixes;
+}
+
+QStringList readableSuffixes()
+{
+    QStringList suffixes;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        suffixes.append(QString::fromLatin1(format).toLower());
+    suffixes.removeDuplicates();
+    suffixes.sort();
+    return suffixes;
 }
 
 bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)
 {
+    enableContainerMetadata();
     try {
         auto image = Exiv2::ImageFactory::open(toWidePath(fileName));
         image->readMetadata();

@@ -2,6 +2,7 @@
 #define PICTUREFILE_H
 
 #include <QImage>
+#include <QStringList>
 
 #include <string>
 
@@ -22,8 +23,10 @@ class ExifData;
 // of the largest picture accepted near 3 GB (16 bytes a pixel).
 constexpr qint64 MaxPicturePixels = 200'000'000;
 
-// Reads a picture with its orientation applied (Exif Orientation of JPEG, TIFF orientation), in
-// whatever format the reader produces. Returns a new image owned by the caller, or null when the
+// Reads a picture of any format Qt's image plug-ins read, with its orientation applied once:
+// the Exif Orientation of JPEG and WebP, TIFF's orientation, and the container's own of HEIF,
+// AVIF, JPEG XL and raw files (whose Exif Orientation is then not applied again), in whatever
+// format the reader produces. Returns a new image owned by the caller, or null when the
 // file is missing, of a format no reader handles or damaged, or declares more than
 // MaxPicturePixels (refused before decoding, so that a small file cannot claim gigabytes).
 // When `refusedSize` is given, it receives the size the file declares if the picture was refused
@@ -31,7 +34,14 @@ constexpr qint64 MaxPicturePixels = 200'000'000;
 // that callers can tell that refusal apart from an unreadable file.
 QImage* loadPicture(const QString& fileName, QSize* refusedSize = nullptr);
 
-// Replaces `exifData` by the Exif block of the file, without the thumbnail directory (IFD1) and
+// The suffixes of the formats savePicture() writes with their Exif block (BMP holds none): the
+// Save As types and the outputs of the command line, lower case.
+const QStringList& savedSuffixes();
+// The suffixes of every format a picture can be read from, as the installed image plug-ins
+// report them at run time, lower case and sorted.
+QStringList readableSuffixes();
+
+// Replaces `exifData` by the Exif block of the file (HEIF and AVIF files included), without the thumbnail directory (IFD1) and
 // with an Orientation other than 1 set to 1, because loadPicture() has already turned the pixels
 // upright. An absent Orientation stays absent. Returns false, leaving `exifData` as it was at
 // that point, when the metadata library cannot read the file.

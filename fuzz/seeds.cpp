@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <exiv2/exiv2.hpp>
@@ -83,6 +84,19 @@ bool pictures(const QDir& dir)
     ok &= gradient(8, 6, QImage::Format_Mono).save(dir.filePath("mono.tif"));
     ok &= rgb.save(dir.filePath("plain.bmp"));
     ok &= gradient(8, 6, QImage::Format_Indexed8).save(dir.filePath("indexed.bmp"));
+    // The formats of phones, the web and newer cameras, where the installed image plug-ins
+    // write them; WebP and AVIF also with Exif, as the metadata library writes and reads those.
+    for (const char* format : {"webp", "avif", "heic", "jxl"}) {
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            continue;
+        const QString plain = dir.filePath(QString("plain.") + format);
+        ok &= rgb.save(plain, format, 60);
+        ok &= gradient(8, 6, QImage::Format_ARGB32).save(dir.filePath(QString("alpha.") + format),
+                                                          format, 60);
+    }
+    if (QImageWriter::supportedImageFormats().contains("webp"))
+        ok &= rgb.save(dir.filePath("exif.webp"), "webp", 60)
+              && addExif(dir.filePath("exif.webp"), 6, false);
     return ok;
 }
 

@@ -44,9 +44,10 @@ expect_field Homepage https://www.example.com/
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description field"
 # Libraries found by dpkg-shlibdeps carry a minimum version; the image plug-ins are named.
 depends=$(dpkg-deb -f "$deb" Depends | sed 's/, /\n/g')
-for pattern in '^qt5-image-formats-plugins$' '^libqt5svg5( |$)' '^libqt5widgets5 \(>= ' \
-               '^libqt5gui5 \(>= ' '^libexiv2-[0-9]+ \(>= ' '^libopencv-core[0-9]+ \(>= ' \
-               '^libopencv-imgproc[0-9]+ \(>= ' '^libstdc\+\+6 \(>= ' '^libc6 \(>= '; do
+for pattern in '^qt5-image-formats-plugins$' '^kimageformat-plugins$' '^libqt5svg5( |$)' \
+               '^libqt5widgets5 \(>= ' '^libqt5gui5 \(>= ' '^libexiv2-[0-9]+ \(>= ' \
+               '^libopencv-core[0-9]+ \(>= ' '^libopencv-imgproc[0-9]+ \(>= ' \
+               '^libstdc\+\+6 \(>= ' '^libc6 \(>= '; do
     grep -Eq "$pattern" <<< "$depends" || fail "Depends lacks $pattern: $(dpkg-deb -f "$deb" Depends)"
 done
 
@@ -100,6 +101,23 @@ if ! appstreamcli validate-tree --no-net "$root" > "$work/tree.log" 2>&1 \
     fail "appstreamcli validate-tree rejects the installed files"
 fi
 desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "desktop-file-validate"
+
+# The launcher and the metadata offer the program for the same file types, and each is a type the
+# system's MIME database knows by that name or as an alias: both validators accept a misspelt
+# type, which then never matches a file.
+desktop=$root/usr/share/applications/$app.desktop
+metainfo=$root/usr/share/metainfo/$app.metainfo.xml
+if [ -f "$desktop" ] && [ -f "$metainfo" ]; then
+    desktop_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | sort)
+    metainfo_types=$(sed -n 's|^ *<mediatype>\(.*\)</mediatype>$|\1|p' "$metainfo" | sort)
+    [ -n "$desktop_types" ] || fail "the launcher lists no MIME types"
+    diff -u <(echo "$desktop_types") <(echo "$metainfo_types") >&2 \
+        || fail "the launcher's MimeType and the metadata's mediatype entries differ"
+    for type in $desktop_types; do
+        [ -f "/usr/share/mime/$type.xml" ] || grep -q "^$type " /usr/share/mime/aliases \
+            || fail "the MIME database does not know $type"
+    done
+fi
 
 # The installed (stripped) program starts with the system's libraries: it builds its window,
 # then ends with status 1 on an option it does not know.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the fuzz targets into build-fuzz/seeds/{picture,mask,guides}:
-# small JPEG, PNG, TIFF and BMP pictures with and without an Exif block, mask files and
+# small JPEG, PNG, TIFF, BMP pictures with and without an Exif block (and WebP, AVIF, HEIC and
+# JPEG XL ones where the image plug-ins write them), mask files and
 # guide-line files. Builds the fuzz project first when needed (see scripts/fuzz.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -6,7 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool dpkg-dev desktop-file-utils appstream lintian
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool dpkg-dev desktop-file-utils appstream lintian \
+    libheif-examples libavif-bin libjxl-tools webp
 build_project
 cd "$here/../build"
 export QT_QPA_PLATFORM=offscreen

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -608,6 +609,10 @@ void tst_Cli::failuresLeaveNoOutput_data()
     QTest::newRow("output of an unknown type") << QStringList{picture, mask, "out.xyz"}
                                                << "out.xyz: cannot write pictures of this type"
                                                << false;
+    // A result would lose its Exif data in a format the metadata library cannot write.
+    QTest::newRow("output of a type without written Exif")
+            << QStringList{picture, mask, "out.heic"} << "out.heic: cannot write pictures of this type"
+            << false;
     QTest::newRow("output is a folder") << QStringList{picture, mask, "folder.png"}
                                         << "folder.png: is a folder" << false;
     // Found only when the result is written, after the fill.
@@ -763,6 +768,15 @@ void tst_Cli::batchPairsPicturesWithTheirMasks()
     QVERIFY(mask.save(in.filePath("a.b-mask.png")));
     QVERIFY(picture.save(in.filePath("UPPER.PNG"), "PNG"));
     QVERIFY(mask.save(in.filePath("UPPER-mask.png")));
+    // Every readable type; one whose Exif cannot be written back comes out as JPEG.
+    QVERIFY(picture.save(in.filePath("sea.webp"), "WEBP", 95));
+    QVERIFY(mask.save(in.filePath("sea-mask.png")));
+    QStringList expected{"UPPER.PNG", "a.b.png", "beach.jpg", "sea.webp"};
+    if (QImageWriter::supportedImageFormats().contains("heic")) {
+        QVERIFY(picture.save(in.filePath("phone.heic"), "HEIC", 95));
+        QVERIFY(mask.save(in.filePath("phone-mask.png")));
+        expected.insert(3, "phone.jpg");
+    }
     // Paired but failing: the mask has another size.
     QVERIFY(picture.save(in.filePath("broken.png")));
     QVERIFY(maskImage(QSize(10, 10), QRect(2, 2, 3, 3), ProgramMask)
@@ -781,7 +795,7 @@ void tst_Cli::batchPairsPicturesWithTheirMasks()
              qPrintable(run.err));
     QCOMPARE(run.err.count('\n'), 1);
     const QStringList written = QDir(output).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(written, QStringList({"UPPER.PNG", "a.b.png", "beach.jpg"}));
+    QCOMPARE(written, expected);
     for (const QString& name : written) {
         const QImage filled(QDir(output).filePath(name));
         QCOMPARE(filled.size(), size);

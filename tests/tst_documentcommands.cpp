@@ -34,6 +34,7 @@ const QString JpegType = "JPEG (*.jpg *.jpeg)";
 const QString BmpType = "BMP (*.bmp)";
 const QString PngType = "PNG (*.png)";
 const QString TiffType = "TIFF(*.tif *.tiff)";
+const QString WebpType = "WebP (*.webp)";
 
 // A picture whose pixels differ, so that a lost or shifted pixel shows.
 QImage pattern(int width, int height)
@@ -166,7 +167,12 @@ void tst_DocumentCommands::openRecordsTheFile()
 
     QCOMPARE(window->questions.size(), 1);
     QCOMPARE(window->questions[0].caption, QString("Open Image"));
-    QCOMPARE(window->questions[0].filter, QString("*.jpg *.jpeg *.bmp *.png *.tif *.tiff"));
+    // Every readable type (the list is the image plug-ins', checked in tst_formats), then all.
+    const QStringList filters = window->questions[0].filter.split(";;");
+    QCOMPARE(filters.size(), 2);
+    for (const char* pattern : {"*.jpg", "*.jpeg", "*.bmp", "*.png", "*.tif", "*.tiff"})
+        QVERIFY2(filters.first().contains(pattern), pattern);
+    QCOMPARE(filters.last(), QString("All files (*)"));
     QVERIFY(window->document);
     QCOMPARE(*window->document->imageLayer->image, pattern(12, 9));
     QCOMPARE(window->windowFilePath(), QFileInfo(name).canonicalFilePath());
@@ -229,7 +235,7 @@ void tst_DocumentCommands::failedOpenKeepsTheOpenPicture()
     if (!missing) {
         QFile file(bad);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\xFF\xD8\xFF\xE0 not really a picture", 30));
+        file.write(QByteArray("\xFF\xD8\xFF\xE0", 4) + " not really a picture");
     }
     MessageAnswer error;
     if (route == "open dialog") {
@@ -396,6 +402,8 @@ void tst_DocumentCommands::saveAsFileTypes_data()
                                          << QByteArray("jpeg") << 1;
     QTest::newRow("PNG") << PngType << "out.png" << -1 << true << QByteArray("png") << 2;
     QTest::newRow("TIFF") << TiffType << "out.tif" << -1 << true << QByteArray("tiff") << 3;
+    QTest::newRow("WebP at quality 80") << WebpType << "out.webp" << 80 << true
+                                        << QByteArray("webp") << 4;
 }
 
 void tst_DocumentCommands::saveAsFileTypes()
@@ -438,8 +446,8 @@ void tst_DocumentCommands::saveAsFileTypes()
     const ScriptedWindow::Question& asked = window->questions.last();
     QCOMPARE(asked.caption, QString("Save As"));
     QCOMPARE(asked.suggestion, QFileInfo(dir.filePath("beach.png")).canonicalPath() + "/beach");
-    QCOMPARE(asked.filter, (QStringList{JpegType, BmpType, PngType, TiffType}.join(";;")));
-    if (format != "jpeg")
+    QCOMPARE(asked.filter, (QStringList{JpegType, BmpType, PngType, TiffType, WebpType}.join(";;")));
+    if (format != "jpeg" && format != "webp")
         QCOMPARE(QImage(target).convertToFormat(QImage::Format_RGB32), pattern(16, 12));
 }
 
@@ -451,7 +459,8 @@ void tst_DocumentCommands::saveAsPreselectsTheStoredType_data()
     QTest::newRow("nothing stored") << QVariant() << JpegType;
     QTest::newRow("BMP") << QVariant(1) << BmpType;
     QTest::newRow("TIFF") << QVariant(3) << TiffType;
-    QTest::newRow("beyond the list") << QVariant(4) << JpegType;
+    QTest::newRow("WebP") << QVariant(4) << WebpType;
+    QTest::newRow("beyond the list") << QVariant(5) << JpegType;
     QTest::newRow("negative") << QVariant(-1) << JpegType;
     QTest::newRow("not a number") << QVariant("png") << JpegType;
 }

@@ -22,6 +22,7 @@
 
 #include "batchfolder.h"
 #include "guidesfile.h"
+#include "picturefile.h"
 #include "picturejob.h"
 #include "progressdisplay.h"
 
@@ -78,7 +79,8 @@ struct Options {
                                       "(beach.jpg with beach-mask.png).",
                              "FOLDER"};
     QCommandLineOption output{"output", "With --batch: the folder the filled pictures are "
-                                        "written to, under their own names.",
+                                        "written to, under their own names (as .jpg for "
+                                        "formats whose Exif data cannot be written back).",
                               "FOLDER"};
     QCommandLineOption donor{"donor", "The area the fill may copy from: opaque green, or white "
                                       "in a black-and-white file. Default: an area around the mask.",
@@ -98,12 +100,33 @@ struct Options {
     QCommandLineOption quiet{QStringList{"q", "quiet"}, "No progress bars; errors only."};
 };
 
+// The suffixes as a list for the help text: ".jpg, .png".
+QString dotted(const QStringList& suffixes)
+{
+    QStringList dots;
+    for (const QString& suffix : suffixes)
+        dots.append("." + suffix);
+    return dots.join(", ");
+}
+
+QString outputTypes()
+{
+    return dotted(savedSuffixes());
+}
+
+QString inputTypes()
+{
+    return dotted(readableSuffixes());
+}
+
 void describe(QCommandLineParser& parser, const Options& options)
 {
     parser.setApplicationDescription(
             "Removes the object marked by MASK from PICTURE, rebuilding the marked area from "
             "the rest of the picture, and writes the result to OUTPUT, with the picture's Exif "
-            "data. The type of OUTPUT follows its suffix (.jpg, .png, .bmp, .tif).\n"
+            "data. The type of OUTPUT follows its suffix: " + outputTypes() + ".\n"
+            "PICTURE may be of any type the installed image plug-ins read: " + inputTypes()
+            + ".\n"
             "MASK has the picture's size: a mask file as Patchfill saves it (opaque red marks "
             "the object) or a black-and-white or grey picture (white marks it).\n\n"
             "  patchfill-cli [options] PICTURE MASK OUTPUT\n"
@@ -225,7 +248,7 @@ int main(int argc, char** argv)
         for (const PictureWithMask& pair : pairs)
             jobs.push_back(std::make_unique<PictureJob>(
                     pair.picture, pair.mask,
-                    QDir(outputFolder).filePath(QFileInfo(pair.picture).fileName())));
+                    batchOutputName(outputFolder, pair.picture)));
     } else {
         jobs.push_back(std::make_unique<PictureJob>(files[0], files[1], files[2]));
     }

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 
 #include <exiv2/exif.hpp>
 
@@ -255,9 +254,9 @@ PictureJob::PictureJob(const QString& picture, const QString& mask, const QStrin
 QString PictureJob::outputProblem(const QString& output)
 {
     const QFileInfo info(output);
-    const QByteArray suffix = info.suffix().toLower().toLatin1();
-    if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix))
-        return "cannot write pictures of this type (use .jpg, .png, .bmp or .tif)";
+    // Only types whose Exif data can be written: a fill never loses it unseen.
+    if (!savedSuffixes().contains(info.suffix().toLower()))
+        return "cannot write pictures of this type (use .jpg, .png, .bmp, .tif or .webp)";
     if (info.isDir())
         return "is a folder";
     if (!info.absoluteDir().exists())

@@ -306,6 +306,18 @@ Size</source>
         <translation>حفظ باسم</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>الصور (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>كل الملفات (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>تم حفظ الملف (عُدّل بعمق 8 بت لكل قناة)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>تم حفظ الملف</translation>
     </message>

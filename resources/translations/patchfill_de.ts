@@ -306,6 +306,18 @@ größe</translation>
         <translation>Speichern unter</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>Datei gespeichert (mit 8 Bit je Kanal bearbeitet)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>Datei gespeichert</translation>
     </message>

@@ -306,6 +306,18 @@ pincel</translation>
         <translation>Guardar como</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Imágenes (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>Archivo guardado (editado a 8 bits por canal)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>Archivo guardado</translation>
     </message>

@@ -306,6 +306,18 @@ pinceau</translation>
         <translation>Enregistrer sous</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Images (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>Fichier enregistré (retouché en 8 bits par canal)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>Fichier enregistré</translation>
     </message>

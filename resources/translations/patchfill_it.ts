@@ -306,6 +306,18 @@ pennello</translation>
         <translation>Salva con nome</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Immagini (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>File salvato (modificato a 8 bit per canale)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>File salvato</translation>
     </message>

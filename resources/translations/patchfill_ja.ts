@@ -306,6 +306,18 @@ Size</source>
         <translation>名前を付けて保存</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>画像 (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>ファイルを保存しました (チャンネルあたり 8 ビットで編集)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>ファイルを保存しました</translation>
     </message>

@@ -306,6 +306,18 @@ Size</source>
         <translation>다른 이름으로 저장</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>이미지 (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>파일을 저장했습니다 (채널당 8비트로 편집됨)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>파일을 저장했습니다</translation>
     </message>

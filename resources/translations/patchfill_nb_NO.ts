@@ -306,6 +306,18 @@ størrelse</translation>
         <translation>Lagre som</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle filer (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>Filen er lagret (redigert med 8 biter per kanal)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>Filen er lagret</translation>
     </message>

@@ -306,6 +306,18 @@ pincel</translation>
         <translation>Salvar como</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Imagens (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos os arquivos (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>Arquivo salvo (editado com 8 bits por canal)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>Arquivo salvo</translation>
     </message>

@@ -306,6 +306,18 @@ Size</source>
         <translation>Сохранить как</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Изображения (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>Файл сохранён (изменён с глубиной 8 бит на канал)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>Файл сохранён</translation>
     </message>

@@ -306,6 +306,18 @@ Size</source>
         <translation>Сачувај као</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Слике (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Све датотеке (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>Датотека је сачувана (уређена са 8 бита по каналу)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>Датотека је сачувана</translation>
     </message>

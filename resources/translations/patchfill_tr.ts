@@ -306,6 +306,18 @@ Boyutu</translation>
         <translation>Farklı Kaydet</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>Resimler (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tüm dosyalar (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>Dosya kaydedildi (kanal başına 8 bit ile düzenlendi)</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>Dosya kaydedildi</translation>
     </message>

@@ -306,6 +306,18 @@ Size</source>
         <translation>另存为</translation>
     </message>
     <message>
+        <source>Pictures (%1)</source>
+        <translation>图片 (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>File saved (edited at 8 bits per channel)</source>
+        <translation>文件已保存（以每通道 8 位编辑）</translation>
+    </message>
+    <message>
         <source>File saved</source>
         <translation>文件已保存</translation>
     </message>
