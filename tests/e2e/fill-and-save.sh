@@ -72,7 +72,15 @@ find_window() {
 }
 
 app_running() {
-    kill -0 "$app_pid" 2>/dev/null || fail "patchfill ended unexpectedly"
+    kill -0 "$app_pid" 2>/dev/null && return 0
+    # The X server went away under it (another xvfb-run took the same display number): try
+    # again on another display.
+    if grep -q "could not connect to display" "$work/patchfill.log" 2>/dev/null; then
+        app_pid=
+        echo "patchfill found no X server"
+        exit 75
+    fi
+    fail "patchfill ended unexpectedly"
 }
 
 # No window manager runs here, so each window gets the keyboard explicitly.
