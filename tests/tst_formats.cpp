@@ -262,7 +262,7 @@ void tst_Formats::damagedFilesAreRefused()
     const QByteArray bytes = file.readAll();
     file.close();
 
-    for (const QString& damage : {"header only", "cut in half"}) {
+    for (const QString damage : {"header only", "cut in half"}) {
         const QString damaged = path("damaged." + format);
         QFile out(damaged);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
