@@ -1512,7 +1512,7 @@ void MainWindow::loadMask()
         return;
     const QSize pictureSize = document->imageLayer->image->size();
     QImageReader reader(fileName);
-    if (!pngWithinBudget(fileName) || !reader.canRead()) {
+    if (!pngWithinBudget(fileName) || !reader.canRead() || declaresBrokenSize(reader)) {
         patchfillError(tr("Cannot read file %1.").arg(fileName));
         return;
     }

@@ -300,6 +300,8 @@ QImage* loadPicture(const QString& fileName, QSize* refusedSize)
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
+    if (declaresBrokenSize(reader))
+        return nullptr;
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels) {
         if (refusedSize)
             *refusedSize = declared;
@@ -321,6 +323,11 @@ QImage* loadPicture(const QString& fileName, QSize* refusedSize)
         && OrientedByExifOnly.contains(reader.format()))
         picture = picture.transformed(exifTransformation(fileName));
     return new QImage(std::move(picture));
+}
+
+bool declaresBrokenSize(QImageReader& reader)
+{
+    return reader.supportsOption(QImageIOHandler::Size) && !reader.size().isValid();
 }
 
 const QStringList& savedSuffixes()

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class QImageReader;
 class QString;
 
 namespace Exiv2 {
@@ -33,6 +34,11 @@ constexpr qint64 MaxPicturePixels = 200'000'000;
 // for being too large, and an invalid size in every other case (success or another failure), so
 // that callers can tell that refusal apart from an unreadable file.
 QImage* loadPicture(const QString& fileName, QSize* refusedSize = nullptr);
+
+// Whether the file a reader reads declares a size no picture has (negative or empty, as a damaged
+// header gives) although its reader tells sizes before decoding. Such a file is refused before it
+// is decoded: its decoder might allocate any amount for it.
+bool declaresBrokenSize(QImageReader& reader);
 
 // The suffixes of the formats savePicture() writes with their Exif block (BMP holds none): the
 // Save As types and the outputs of the command line, lower case.

@@ -431,6 +431,13 @@ void tst_Faults::fuzzFindings_data()
                        "ltjxEs6KYQYRD4fGL5F9HUlEQVQokWNkYGAQYOAgHrEwiHAwMJCARjWMFA0ADi4H8sLv4zIAAAAA"
                        "SUVORK5CYII=")
             << false;
+    // 64 bytes of BMP whose header gives the height as -3 801 111 (rows top down): the size is
+    // not valid, so no limit applied, and the decoder allocated 745 MB for it (found by the mask
+    // fuzzer with a 512 MB allocation limit).
+    QTest::newRow("BMP of a negative height")
+            << QByteArray::fromBase64("Qk02EgBJSUlJADYAAAAoAAAAMQAAAOn/xf8BABgAAAAAAAC/v7+/v7+/v78AAAAA"
+                                      "AAC/v7+/vwA0ZjMzZgD/Zg==")
+            << false;
     // A sound picture whose zTXt chunk of 40 KB inflates to 64 MB of text.
     QTest::newRow("PNG text that inflates to 64 MB") << pngWithText(64 << 20) << false;
     QTest::newRow("PNG international text that inflates to 64 MB")

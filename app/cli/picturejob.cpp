@@ -188,6 +188,11 @@ MarksFile decodeMarks(const QString& fileName, const QSize& pictureSize)
     marks.declared = reader.size();
     if (marks.declared.isValid() && marks.declared != pictureSize)
         return marks;
+    // Unreadable: a header whose size no picture has is not decoded.
+    if (declaresBrokenSize(reader)) {
+        marks.decoded = true;
+        return marks;
+    }
     // Decoded into huge pages when the reader takes the image it is given (see loadPicture).
     marks.pixels = hugePageImage(marks.declared, reader.imageFormat());
     if (!reader.read(&marks.pixels))
