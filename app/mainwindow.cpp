@@ -51,7 +51,6 @@
 #include "pngbudget.h"
 #include "polygonallassotool.h"
 #include "qualitydlg.h"
-#include "rasterconversion.h"
 #include "scribble.h"
 #include "scribbleaction.h"
 #include "scribblechangecommand.h"
@@ -989,10 +988,9 @@ void MainWindow::patchfillFinished(QImage* result)
     const bool wanted = result && document && !progressDialog->wasCanceled()
                         && !cancelRequested.load(std::memory_order_relaxed);
     if (wanted) {
-        const QRect rect = document->mask->bounds;
-        // Outside the marked pixels the picture stays exactly as it was, alpha included.
-        keepUnmarkedPixels(*result, *document->imageLayer->image, *document->mask->image, rect);
-        auto* command = new ImageChangeCommand(document->imageLayer, rect, *result);
+        // The result differs from the picture in the marked pixels only (fillDocument).
+        auto* command = new ImageChangeCommand(document->imageLayer, document->mask->bounds,
+                                               *result);
         document->undoStack.beginMacro(QString());
         document->undoStack.push(command);
         clearAll();

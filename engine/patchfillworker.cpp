@@ -4,6 +4,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -86,8 +87,14 @@ QImage* fillDocument(const Document& document, FillProgress& progress,
     cv::Mat colours;
     if (!fillDocumentColours(document, progress, cancelled, seed, threads, colours, engineRun))
         return nullptr;
-    auto result = newPicture(document.imageLayer->image->size());
-    matToImage(colours, *result);
+    // The picture as it is, with the fill's colours in the marked pixels only, each keeping its
+    // alpha: nothing else changes, bit for bit.
+    const QImage& picture = *document.imageLayer->image;
+    auto result = newPicture(picture.size());
+    const std::size_t rowBytes = std::size_t(picture.width()) * 4;
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(result->scanLine(y), picture.constScanLine(y), rowBytes);
+    matToImage(colours, *result, document.mask->bounds, *document.mask->image);
     return result.release();
 }
 

@@ -27,8 +27,9 @@ bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic
 
 // One whole fill of a document: converts its picture, mask, donor and guidance rasters into the
 // engine's matrices, runs the engine (guide weight 5.0 when the document has guide lines, 0.5
-// otherwise) and converts the filled picture back. Returns a new Format_ARGB32 picture of the
-// document's size owned by the caller, or null when `cancelled` is set before or after the run.
+// otherwise) and puts the filled colours back. Returns a new Format_ARGB32 picture of the
+// document's size, equal to its picture but in the pixels its mask marks, whose colour (not
+// alpha) the fill rebuilt; owned by the caller, or null when `cancelled` is set before or after the run.
 // The engine keeps `threads` threads busy (0: one per processor core). The document is only
 // read. Failures are exceptions (std::bad_alloc, cv::Exception and others); nothing is allocated
 // for the caller when one is thrown.

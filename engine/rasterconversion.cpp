@@ -126,20 +126,3 @@ void matToImage(const cv::Mat& colour, QImage& image, const QRect& rect, const Q
         }
     }
 }
-
-void keepUnmarkedPixels(QImage& result, const QImage& picture, const QImage& mask,
-                        const QRect& rect)
-{
-    const QRect area = rect.intersected(result.rect())
-                               .intersected(picture.rect())
-                               .intersected(mask.rect());
-    for (int y = area.top(); y <= area.bottom() && !area.isEmpty(); ++y) {
-        const auto* original = reinterpret_cast<const quint32*>(picture.constScanLine(y));
-        const auto* marks = reinterpret_cast<const quint32*>(mask.constScanLine(y));
-        auto* out = reinterpret_cast<quint32*>(result.scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            out[x] = marks[x] == 0xFFFF0000u ? (original[x] & 0xFF000000u) | (out[x] & 0x00FFFFFFu)
-                                             : original[x];
-        }
-    }
-}

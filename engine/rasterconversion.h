@@ -38,12 +38,4 @@ void matToImage(const cv::Mat& colour, QImage& image, const QRect& rect);
 // as it is. `mask` is 32-bit and of the image's size; `rect` is clipped to all three.
 void matToImage(const cv::Mat& colour, QImage& image, const QRect& rect, const QImage& mask);
 
-// Makes a fill's whole-picture result change only what the fill rebuilt: inside `rect`, every
-// pixel that `mask` does not mark (exactly MaskColor, as maskToMat reads it) gets `picture`'s
-// pixel back, and every marked one keeps `picture`'s alpha with the result's colour. All three
-// images are 32-bit and of one size; `rect` is clipped to them. Outside `rect` nothing is
-// written.
-void keepUnmarkedPixels(QImage& result, const QImage& picture, const QImage& mask,
-                        const QRect& rect);
-
 #endif
