@@ -925,7 +925,7 @@ void MainWindow::patchfill()
 
     auto* worker = new PatchfillWorker;
     worker->cancelled = &cancelRequested;
-    worker->document = document;
+    worker->request = fillRequest(*document);
     worker->progress = &fillProgress;
     worker->engineRun = fillEngineRun;
     // The worker emits from its own thread: these run queued, here, in emission order.
@@ -988,7 +988,7 @@ void MainWindow::patchfillFinished(QImage* result)
     const bool wanted = result && document && !progressDialog->wasCanceled()
                         && !cancelRequested.load(std::memory_order_relaxed);
     if (wanted) {
-        // The result differs from the picture in the marked pixels only (fillDocument).
+        // The result differs from the picture in the marked pixels only (fillPicture).
         auto* command = new ImageChangeCommand(document->imageLayer, document->mask->bounds,
                                                *result);
         document->undoStack.beginMacro(QString());

@@ -94,7 +94,7 @@ QImage* runFill(Document& document, quint64 seed)
     QImage* result = nullptr;
     auto* worker = new PatchfillWorker;
     worker->cancelled = &cancelled;
-    worker->document = &document;
+    worker->request = fillRequest(document);
     worker->progress = &progress;
     worker->seed = seed;
     QEventLoop loop;

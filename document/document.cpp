@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "donor.h"
+#include "fillrequest.h"
 #include "guidelayer.h"
 #include "imagelayer.h"
 #include "scribble.h"
@@ -24,4 +25,17 @@ Document::~Document()
     delete imageLayer;
     delete guideLayer;
     // undoStack, a member, goes after this body with all its commands.
+}
+
+FillRequest fillRequest(const Document& document)
+{
+    FillRequest request;
+    request.picture = *document.imageLayer->image;
+    request.mask = *document.mask->image;
+    request.maskBounds = document.mask->bounds;
+    request.donor = *document.donor->image;
+    request.donorBounds = document.donor->bounds;
+    request.guidance = *document.guideLayer->image;
+    request.guideLines = !document.guideLayer->lines.isEmpty();
+    return request;
 }

@@ -9,6 +9,7 @@ class GuideLayer;
 class ImageLayer;
 class QImage;
 class Scribble;
+struct FillRequest;
 
 // One open picture with the mask, donor and guide layers on top of it and their undo history.
 // The members are public: the canvas, the tools, the main window and the fill worker read them.
@@ -29,5 +30,9 @@ public:
     GuideLayer* guideLayer = nullptr;
     ImageLayer* imageLayer = nullptr;
 };
+
+// What a fill of `document` reads: its picture, the mask, donor and guidance rasters with their
+// bounds. The images share the layers' pixels (see FillRequest).
+FillRequest fillRequest(const Document& document);
 
 #endif

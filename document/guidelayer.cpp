@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "mainview.h"
 
 GuideLayer::GuideLayer(const QSize& size)
 {
@@ -25,8 +24,7 @@ void GuideLayer::setLines(const QVector<QLine>& newLines)
     if (!lines.isSharedWith(newLines))
         lines = newLines;
     redraw();
-    if (view)
-        view->updateImageRect(QRect());
+    repaint(QRect());
 }
 
 namespace {

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "imagelayer.h"
-#include "mainview.h"
 #include "snapshotfiles.h"
 
 Snapshot::~Snapshot()
@@ -125,6 +124,5 @@ void ImageChangeCommand::applySnapshot(Snapshot* snapshot)
             std::memcpy(dst, src, rowBytes);
         }
     }
-    if (layer->view)
-        layer->view->updateImageRect(rect);
+    layer->repaint(rect);
 }

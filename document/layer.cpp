@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "canvas.h"
 #include "hugepageimage.h"
 
 Layer::Layer() = default;
@@ -17,6 +18,12 @@ void Layer::paint(QPainter* painter, const QRectF& area)
     if (!painter || !image)
         return;
     painter->drawImage(area, *image, area);
+}
+
+void Layer::repaint(const QRect& rect) const
+{
+    if (canvas)
+        canvas->updateImageRect(rect);
 }
 
 void Layer::setVisible(bool v)

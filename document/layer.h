@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QRect>
 
-class MainView;
+class Canvas;
 class QImage;
 class QPainter;
 class QRectF;
@@ -31,7 +31,11 @@ public:
     // can (hugePageImage()) and takes memory only where it is drawn on.
     void resetImage(const QSize& size);
 
-    MainView* view = nullptr;
+    // Asks the canvas showing this layer, if any, to repaint `rect` (picture coordinates; a null
+    // rectangle repaints everything).
+    void repaint(const QRect& rect) const;
+
+    Canvas* canvas = nullptr;
     bool visible = true;
     QImage* image = nullptr;
     QRect bounds;

@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "hugepageimage.h"
-#include "mainview.h"
 #include "markeraction.h"
 #include "scribbleaction.h"
 
@@ -87,10 +86,4 @@ void Scribble::dropLiveSegments()
     const QRect r = livePainted;
     redraw();
     repaint(r);
-}
-
-void Scribble::repaint(const QRect& r)
-{
-    if (view)
-        view->updateImageRect(r);
 }

@@ -43,10 +43,6 @@ public:
     // that added it (the donor's automatic area belongs to the donor).
     QVector<ScribbleAction*> actions;
 
-protected:
-    // Asks the canvas, if any, to repaint picture rectangle `r` (everything for the null one).
-    void repaint(const QRect& r);
-
 private:
     // Where live segments were painted since the last redraw: with `bounds`, the part of the
     // raster that may hold colour.

@@ -1,6 +1,5 @@
 #include "scribbleclearcommand.h"
 
-#include "mainview.h"
 #include "scribble.h"
 
 ScribbleClearCommand::ScribbleClearCommand(Scribble* scribble)
@@ -16,8 +15,7 @@ void ScribbleClearCommand::undo()
     if (!scribble->actions.isSharedWith(savedActions))
         scribble->actions = savedActions;
     scribble->redraw();
-    if (scribble->view)
-        scribble->view->updateImageRect(QRect());
+    scribble->repaint(QRect());
 }
 
 void ScribbleClearCommand::redo()

@@ -8,15 +8,12 @@
 #include <memory>
 #include <new>
 
-#include "document.h"
-#include "donor.h"
+#include <utility>
+
 #include "fillengine.h"
 #include "fillprogress.h"
-#include "guidelayer.h"
 #include "hugepageallocator.h"
-#include "imagelayer.h"
 #include "rasterconversion.h"
-#include "scribble.h"
 
 const QString PatchfillWorker::OutOfMemoryMessage =
         QStringLiteral("Couldn't allocate enough memory.\nTry to process in lower resolution.");
@@ -49,18 +46,16 @@ bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic
     return engine.run(progress, cancelled);
 }
 
-bool fillDocumentColours(const Document& document, FillProgress& progress,
-                         const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
-                         int threads, cv::Mat& colours, const EngineRun& engineRun)
+bool fillColours(const FillRequest& request, FillProgress& progress,
+                 const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                 int threads, cv::Mat& colours, const EngineRun& engineRun)
 {
-    const QImage& source = *document.imageLayer->image;
     cv::Mat picture, labels, guidance;
     for (cv::Mat* matrix : {&picture, &labels, &guidance})
         matrix->allocator = HugePageAllocator::instance();
-    imageToMat(source, picture);
-    maskToMat(*document.mask->image, document.mask->bounds, *document.donor->image,
-              document.donor->bounds, labels);
-    imageToMat(*document.guideLayer->image, guidance);
+    imageToMat(request.picture, picture);
+    maskToMat(request.mask, request.maskBounds, request.donor, request.donorBounds, labels);
+    imageToMat(request.guidance, guidance);
 
     FillEngine engine(picture, labels, guidance, 0.5);
     engine.seed = seed;
@@ -70,7 +65,7 @@ bool fillDocumentColours(const Document& document, FillProgress& progress,
     progress.levelCount.store(1, std::memory_order_relaxed);
     // Lines make the guidance raster carry the picture's structure, so it weighs ten times more
     // than the plain gray ramp.
-    if (!document.guideLayer->lines.isEmpty())
+    if (request.guideLines)
         engine.guideWeight = 5.0;
 
     const bool ok = engineRun(engine, progress, cancelled);
@@ -80,21 +75,21 @@ bool fillDocumentColours(const Document& document, FillProgress& progress,
     return true;
 }
 
-QImage* fillDocument(const Document& document, FillProgress& progress,
-                     const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
-                     int threads, const EngineRun& engineRun)
+QImage* fillPicture(const FillRequest& request, FillProgress& progress,
+                    const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                    int threads, const EngineRun& engineRun)
 {
     cv::Mat colours;
-    if (!fillDocumentColours(document, progress, cancelled, seed, threads, colours, engineRun))
+    if (!fillColours(request, progress, cancelled, seed, threads, colours, engineRun))
         return nullptr;
     // The picture as it is, with the fill's colours in the marked pixels only, each keeping its
     // alpha: nothing else changes, bit for bit.
-    const QImage& picture = *document.imageLayer->image;
+    const QImage& picture = request.picture;
     auto result = newPicture(picture.size());
     const std::size_t rowBytes = std::size_t(picture.width()) * 4;
     for (int y = 0; y < picture.height(); ++y)
         std::memcpy(result->scanLine(y), picture.constScanLine(y), rowBytes);
-    matToImage(colours, *result, document.mask->bounds, *document.mask->image);
+    matToImage(colours, *result, request.maskBounds, request.mask);
     return result.release();
 }
 
@@ -115,15 +110,18 @@ QString fillFailureMessage(std::exception_ptr failure)
 
 void PatchfillWorker::run()
 {
-    if (cancelled->load(std::memory_order_relaxed)) {
-        emit resultReady(nullptr);
-        return;
-    }
     QImage* result = nullptr;
-    try {
-        result = fillDocument(*document, *progress, *cancelled, seed, 0, engineRun);
-    } catch (...) {
-        emit error(fillFailureMessage(std::current_exception()));
+    {
+        // Taken out of the member, so that the rasters are let go here, before the receiver
+        // of the result paints on them.
+        const FillRequest job = std::exchange(request, FillRequest());
+        if (!cancelled->load(std::memory_order_relaxed)) {
+            try {
+                result = fillPicture(job, *progress, *cancelled, seed, 0, engineRun);
+            } catch (...) {
+                emit error(fillFailureMessage(std::current_exception()));
+            }
+        }
     }
     emit resultReady(result);
 }

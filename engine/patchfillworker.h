@@ -10,14 +10,16 @@
 #include <functional>
 #include <optional>
 
-#include <opencv2/core.hpp>
+#include "fillrequest.h"
 
-class Document;
 class FillEngine;
 class QImage;
 struct FillProgress;
+namespace cv {
+class Mat;
+}
 
-// Runs the fill engine as prepared by fillDocument(); returns what FillEngine::run returns.
+// Runs the fill engine as prepared by fillPicture(); returns what FillEngine::run returns.
 // Failures are exceptions (std::bad_alloc, cv::Exception).
 using EngineRun = std::function<bool(FillEngine& engine, FillProgress& progress,
                                      const std::atomic<bool>& cancelled)>;
@@ -25,36 +27,35 @@ using EngineRun = std::function<bool(FillEngine& engine, FillProgress& progress,
 // The engine run a fill uses unless told otherwise: FillEngine::run.
 bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic<bool>& cancelled);
 
-// One whole fill of a document: converts its picture, mask, donor and guidance rasters into the
-// engine's matrices, runs the engine (guide weight 5.0 when the document has guide lines, 0.5
-// otherwise) and puts the filled colours back. Returns a new Format_ARGB32 picture of the
-// document's size, equal to its picture but in the pixels its mask marks, whose colour (not
-// alpha) the fill rebuilt; owned by the caller, or null when `cancelled` is set before or after the run.
-// The engine keeps `threads` threads busy (0: one per processor core). The document is only
-// read. Failures are exceptions (std::bad_alloc, cv::Exception and others); nothing is allocated
-// for the caller when one is thrown.
-QImage* fillDocument(const Document& document, FillProgress& progress,
-                     const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
-                     int threads = 0, const EngineRun& engineRun = runFillEngine);
+// One whole fill: converts the request's picture, mask, donor and guidance rasters into the
+// engine's matrices, runs the engine (guide weight 5.0 with guide lines, 0.5 without) and puts
+// the filled colours back. Returns a new Format_ARGB32 picture of the picture's size, equal to
+// it but in the pixels the mask marks, whose colour (not alpha) the fill rebuilt; owned by the
+// caller, or null when `cancelled` is set before or after the run. The engine keeps `threads`
+// threads busy (0: one per processor core). The request is only read. Failures are exceptions
+// (std::bad_alloc, cv::Exception and others); nothing is allocated for the caller when one is
+// thrown.
+QImage* fillPicture(const FillRequest& request, FillProgress& progress,
+                    const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                    int threads = 0, const EngineRun& engineRun = runFillEngine);
 
-// fillDocument() without its last step, for a caller that takes only a part of the result:
+// fillPicture() without its last step, for a caller that takes only a part of the result:
 // sets `colours` to the filled picture as the engine left it (CV_8UC3, blue first, the
-// document's size) and returns true, or returns false where fillDocument() returns null.
-bool fillDocumentColours(const Document& document, FillProgress& progress,
-                         const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
-                         int threads, cv::Mat& colours,
-                         const EngineRun& engineRun = runFillEngine);
+// picture's size) and returns true, or returns false where fillPicture() returns null.
+bool fillColours(const FillRequest& request, FillProgress& progress,
+                 const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
+                 int threads, cv::Mat& colours, const EngineRun& engineRun = runFillEngine);
 
-// The message a failed fill reports for `failure`, an exception thrown by fillDocument():
+// The message a failed fill reports for `failure`, an exception thrown by fillPicture():
 // PatchfillWorker::OutOfMemoryMessage for a failed allocation (std::bad_alloc, or the matrix
 // library's out-of-memory error), PatchfillWorker::FailureMessage for anything else.
 QString fillFailureMessage(std::exception_ptr failure);
 
-// The thread of one fill. It reads the document's rasters at the start of run(), fills, and
-// emits resultReady exactly once per run: with the filled picture (owned by the receiver), or
-// with null when the fill was cancelled or failed. A failure is reported by error() first, with
-// one of two fixed messages. While it runs nothing may change or delete the document, the flag
-// or the counters.
+// The thread of one fill. It fills `request` and emits resultReady exactly once per run: with the
+// filled picture (owned by the receiver), or with null when the fill was cancelled or failed. A
+// failure is reported by error() first, with one of two fixed messages. The request is let go
+// before resultReady is emitted. While it runs nothing may paint on the request's rasters or
+// change the flag and the counters.
 class PatchfillWorker : public QThread
 {
     Q_OBJECT
@@ -68,7 +69,7 @@ public:
 
     // Read only; raised by the window to stop the fill at its next check.
     std::atomic<bool>* cancelled = nullptr;
-    Document* document = nullptr;
+    FillRequest request;
     // Written while the engine runs; polled by the window.
     FillProgress* progress = nullptr;
     // Makes the fill repeatable; without it the random candidates follow the clock.

@@ -151,7 +151,7 @@ bool fillAsTheWindowDoes(const QString& picture, const QString& mask, const QStr
     const std::atomic<bool> cancelled{false};
     // patchfill-cli gives a single fill every core.
     const std::unique_ptr<QImage> result(
-            fillDocument(document, progress, cancelled, seed, QThread::idealThreadCount()));
+            fillPicture(fillRequest(document), progress, cancelled, seed, QThread::idealThreadCount()));
     if (!result)
         return false;
     document.undoStack.push(

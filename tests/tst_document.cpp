@@ -80,7 +80,7 @@ void tst_Document::tinyPictureGivesFourLayersOfItsSize()
     QCOMPARE(doc.donor->mask, doc.mask);
     QCOMPARE(doc.undoStack.count(), 0);
     for (Layer* layer : overlays + QList<Layer*>{doc.imageLayer})
-        QVERIFY(!layer->view);
+        QVERIFY(!layer->canvas);
 }
 
 void tst_Document::pictureLayerKeepsTheVeryImage()

@@ -86,15 +86,15 @@ void sendKey(QWidget* widget, QEvent::Type type, int key, bool autoRepeat = fals
 }
 
 // A shown canvas of 400 x 300 with a document and a recording tool.
-struct Canvas {
-    explicit Canvas(const QSize& picture = QSize(100, 80))
+struct TestCanvas {
+    explicit TestCanvas(const QSize& picture = QSize(100, 80))
         : document(patternPicture(picture.width(), picture.height()))
     {
         view.resize(400, 300);
         view.setCurrentTool(&tool);
         view.setDocument(&document);
     }
-    ~Canvas() { view.setDocument(nullptr); }
+    ~TestCanvas() { view.setDocument(nullptr); }
 
     MainView view;
     RecordingTool tool { &view };
@@ -137,13 +137,13 @@ private slots:
 
 void tst_MainView::documentBringsItsLayersInPaintingOrder()
 {
-    Canvas c;
+    TestCanvas c;
     const QList<Layer*> expected { c.document.imageLayer, c.document.mask, c.document.donor,
                                    c.document.guideLayer };
     QCOMPARE(c.view.layers, expected);
     QCOMPARE(c.view.currentLayer, static_cast<Layer*>(c.document.mask));
     for (Layer* layer : expected)
-        QCOMPARE(layer->view, &c.view);
+        QCOMPARE(layer->canvas, static_cast<Canvas*>(&c.view));
     QCOMPARE(c.view.cursor().shape(), Qt::CrossCursor);
 
     c.view.setDocument(nullptr);
@@ -151,29 +151,29 @@ void tst_MainView::documentBringsItsLayersInPaintingOrder()
     QVERIFY(!c.view.currentLayer);
     QCOMPARE(c.view.cursor().shape(), Qt::ArrowCursor);
     for (Layer* layer : expected)
-        QVERIFY(!layer->view);
+        QVERIFY(!layer->canvas);
 }
 
 void tst_MainView::layersLetGoOfTheView()
 {
-    Canvas c;
+    TestCanvas c;
     ImageLayer extra(patternPicture(10, 10));
     c.view.addLayer(&extra);
     QCOMPARE(c.view.layers.last(), static_cast<Layer*>(&extra));
-    QCOMPARE(extra.view, &c.view);
+    QCOMPARE(extra.canvas, static_cast<Canvas*>(&c.view));
 
     c.view.removeLayer(nullptr);
     QCOMPARE(c.view.layers.size(), 5);
 
     c.view.removeLayer(&extra);
     QCOMPARE(c.view.layers.size(), 4);
-    QVERIFY(!extra.view);
+    QVERIFY(!extra.canvas);
     QCOMPARE(c.view.currentLayer, static_cast<Layer*>(c.document.mask));
 
     // Removing the current layer stops input from reaching the tool.
     c.view.removeLayer(c.document.mask);
     QVERIFY(!c.view.currentLayer);
-    QVERIFY(!c.document.mask->view);
+    QVERIFY(!c.document.mask->canvas);
     sendMouse(&c.view, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
     QVERIFY(c.tool.mouse.isEmpty());
 }
@@ -224,7 +224,7 @@ void tst_MainView::zoomSteps()
     QFETCH(float, expected);
     QFETCH(bool, emits);
 
-    Canvas c;
+    TestCanvas c;
     c.view.zoomFactor = start;
     QSignalSpy spy(&c.view, &MainView::zoomFactorChanged);
     if (step == "in")
@@ -261,7 +261,7 @@ void tst_MainView::zoomWithoutDocumentDoesNothing()
 
 void tst_MainView::zoomToFitCentresThePicture()
 {
-    Canvas c(QSize(100, 80));
+    TestCanvas c(QSize(100, 80));
     c.view.zoomToFit();
     // min(300 / 80, 400 / 100) = 3.75: the height decides.
     QCOMPARE(c.view.zoomFactor, 3.75f);
@@ -295,7 +295,7 @@ void tst_MainView::wheelKeepsThePointedPixel()
     QFETCH(float, expectedFactor);
 
     // Picture 100 x 80 at zoom 2 from (10, 10): it covers widget x 10..209, y 10..169.
-    Canvas c(QSize(100, 80));
+    TestCanvas c(QSize(100, 80));
     c.view.zoomFactor = 2.0f;
     c.view.offset = QPointF(10, 10);
 
@@ -332,7 +332,7 @@ public:
 
 void tst_MainView::updateImageRectRepaintsTheMappedArea()
 {
-    Canvas c;
+    TestCanvas c;
     c.view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c.view));
     c.view.zoomFactor = 2.5f;
@@ -354,7 +354,7 @@ void tst_MainView::updateImageRectRepaintsTheMappedArea()
 
 void tst_MainView::mapToImageInvertsTheMapping()
 {
-    Canvas c;
+    TestCanvas c;
     c.view.zoomFactor = 4.0f;
     c.view.offset = QPointF(-6, 10);
     QCOMPARE(c.view.mapToImage(QRectF(2, 10, 8, 40)), QRectF(2, 0, 2, 10));
@@ -364,7 +364,7 @@ void tst_MainView::mapToImageInvertsTheMapping()
 
 void tst_MainView::mouseReachesToolInPictureCoordinates()
 {
-    Canvas c;
+    TestCanvas c;
     c.view.zoomFactor = 2.0f;
     c.view.offset = QPointF(10.5, 20);
 
@@ -390,7 +390,7 @@ void tst_MainView::mouseReachesToolInPictureCoordinates()
 
 void tst_MainView::mouseIsDroppedWithoutCurrentLayer()
 {
-    Canvas c;
+    TestCanvas c;
     c.view.setCurrentLayer(nullptr);
     sendMouse(&c.view, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
     sendMouse(&c.view, QEvent::MouseMove, QPoint(60, 50), Qt::NoButton, Qt::LeftButton);
@@ -408,7 +408,7 @@ void tst_MainView::arrowsPanWithOrWithoutDocument()
     const Case cases[] = { { Qt::Key_Left, QPointF(10, 0) }, { Qt::Key_Right, QPointF(-10, 0) },
                            { Qt::Key_Up, QPointF(0, 10) }, { Qt::Key_Down, QPointF(0, -10) } };
     for (bool withDocument : { false, true }) {
-        Canvas c;
+        TestCanvas c;
         if (!withDocument)
             c.view.setDocument(nullptr);
         for (const Case& k : cases) {
@@ -422,7 +422,7 @@ void tst_MainView::arrowsPanWithOrWithoutDocument()
 
 void tst_MainView::spaceSwitchesToMoveToolAndBack()
 {
-    Canvas c;
+    TestCanvas c;
     QCOMPARE(c.view.cursor().shape(), Qt::CrossCursor);
 
     sendKey(&c.view, QEvent::KeyPress, Qt::Key_Space);
@@ -455,7 +455,7 @@ void tst_MainView::spaceSwitchesToMoveToolAndBack()
 
 void tst_MainView::otherKeysReachToolOnlyWithLayer()
 {
-    Canvas c;
+    TestCanvas c;
     sendKey(&c.view, QEvent::KeyPress, Qt::Key_Escape);
     // An auto-repeated space counts as any other key.
     c.view.setCurrentTool(&c.tool);
@@ -483,7 +483,7 @@ void tst_MainView::paintShowsOnlyExposedPartUnsmoothed()
     QFETCH(float, zoom);
     QFETCH(QPointF, offset);
 
-    Canvas c(QSize(100, 80));
+    TestCanvas c(QSize(100, 80));
     c.view.zoomFactor = zoom;
     c.view.offset = offset;
     const QImage& picture = *c.document.imageLayer->image;
@@ -522,7 +522,7 @@ void tst_MainView::paintShowsOnlyExposedPartUnsmoothed()
 
 void tst_MainView::paintHonoursVisibilityAndOpacity()
 {
-    Canvas c(QSize(10, 10));
+    TestCanvas c(QSize(10, 10));
     c.view.zoomFactor = 10.0f;
     c.view.offset = QPointF(0, 0);
     c.document.imageLayer->image->fill(qRgb(0, 0, 255));

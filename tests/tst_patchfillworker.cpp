@@ -66,7 +66,7 @@ struct WorkerRun {
         progress.levelPercent = 77;
         progress.levelIndex = 3;
         progress.levelCount = 9;
-        worker.document = document;
+        worker.request = fillRequest(*document);
         worker.cancelled = &cancelled;
         worker.progress = &progress;
         worker.seed = 7;
@@ -78,9 +78,14 @@ struct WorkerRun {
                          [this](const QString& message) { events << "error: " + message; },
                          Qt::DirectConnection);
         QObject::connect(&worker, &PatchfillWorker::resultReady, &worker,
-                         [this](QImage* image) {
+                         [this, document](QImage* image) {
                              events << (image ? "result" : "no result");
                              result.reset(image);
+                             // The receiver paints on these next: were they still shared with
+                             // the worker, the first stroke would copy a whole raster.
+                             rastersLetGo = document->mask->image->isDetached()
+                                            && document->donor->image->isDetached()
+                                            && document->guideLayer->image->isDetached();
                          },
                          Qt::DirectConnection);
         worker.start();
@@ -93,6 +98,7 @@ struct WorkerRun {
     QStringList events;
     std::unique_ptr<QImage> result;
     bool finished = false;
+    bool rastersLetGo = false;
 };
 
 bool hasObjectColour(const QImage& image, const QRect& rect)
@@ -131,6 +137,7 @@ void tst_PatchfillWorker::fillsOnlyTheHole()
     WorkerRun run(document.get(), nullptr);
     QVERIFY(run.finished);
     QCOMPARE(run.events, QStringList{"result"});
+    QVERIFY(run.rastersLetGo);
     QVERIFY(run.result);
     QCOMPARE(run.result->size(), before.size());
     QCOMPARE(run.result->format(), QImage::Format_ARGB32);
@@ -177,6 +184,7 @@ void tst_PatchfillWorker::cancelledBeforeStartRunsNothing()
                   true);
     QVERIFY(run.finished);
     QCOMPARE(run.events, QStringList{"no result"});
+    QVERIFY(run.rastersLetGo);
     QCOMPARE(engineRuns, 0);
 }
 
@@ -248,6 +256,7 @@ void tst_PatchfillWorker::failuresBecomeOneMessage()
     WorkerRun run(document.get(), failingRun);
     QVERIFY(run.finished);
     QCOMPARE(run.events, QStringList({"error: " + message, "no result"}));
+    QVERIFY(run.rastersLetGo);
 }
 
 void tst_PatchfillWorker::guideWeightFollowsLines_data()

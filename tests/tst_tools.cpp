@@ -32,15 +32,15 @@ QImage* filledPicture(const QSize& size, QRgb colour)
 
 // A canvas of 200 x 150 showing a document at zoom 1 without offset unless a test says
 // otherwise, so that widget positions are picture positions.
-struct Canvas {
-    explicit Canvas(QImage* picture = filledPicture(QSize(100, 80), qRgb(90, 90, 90)))
+struct TestCanvas {
+    explicit TestCanvas(QImage* picture = filledPicture(QSize(100, 80), qRgb(90, 90, 90)))
         : document(picture)
     {
         view.resize(200, 150);
         view.setDocument(&document);
         view.offset = QPointF(0, 0);
     }
-    ~Canvas() { view.setDocument(nullptr); }
+    ~TestCanvas() { view.setDocument(nullptr); }
 
     void use(LayerTool* tool, Layer* layer = nullptr)
     {
@@ -177,7 +177,7 @@ private slots:
 
 void tst_Tools::markerDragIsOneUndoStep()
 {
-    Canvas c;
+    TestCanvas c;
     MarkerTool marker(&c.view, 6);
     c.use(&marker);
     c.view.zoomFactor = 2.0f;
@@ -232,7 +232,7 @@ void tst_Tools::markerWidthFollowsZoom()
     QFETCH(float, zoom);
     QFETCH(int, width);
 
-    Canvas c;
+    TestCanvas c;
     MarkerTool marker(&c.view, markerSize);
     c.use(&marker);
     c.view.zoomFactor = zoom;
@@ -254,7 +254,7 @@ void tst_Tools::markerWidthFollowsZoom()
 
 void tst_Tools::markerShiftJoinsStrokes()
 {
-    Canvas c;
+    TestCanvas c;
     MarkerTool marker(&c.view, 4);
     c.use(&marker);
 
@@ -288,7 +288,7 @@ void tst_Tools::markerShiftJoinsStrokes()
 
 void tst_Tools::markerOtherButtons()
 {
-    Canvas c;
+    TestCanvas c;
     MarkerTool marker(&c.view, 4);
     c.use(&marker);
 
@@ -311,7 +311,7 @@ void tst_Tools::markerOtherButtons()
 
 void tst_Tools::markerErases()
 {
-    Canvas c;
+    TestCanvas c;
     MarkerTool marker(&c.view, 10);
     c.use(&marker);
 
@@ -352,7 +352,7 @@ void tst_Tools::markerCursor()
     QFETCH(QRgb, colour);
     QFETCH(bool, pixmap);
 
-    Canvas c;
+    TestCanvas c;
     MarkerTool marker(&c.view, markerSize);
     marker.color = colour;
     const QCursor cursor = marker.cursor();
@@ -377,7 +377,7 @@ void tst_Tools::markerCursor()
 
 void tst_Tools::lassoCommitsWhatWasDrawn()
 {
-    Canvas c;
+    TestCanvas c;
     LassoTool lasso(&c.view);
     c.use(&lasso);
 
@@ -411,7 +411,7 @@ void tst_Tools::lassoCommitsWhatWasDrawn()
 
 void tst_Tools::lassoClickCommitsOnePoint()
 {
-    Canvas c;
+    TestCanvas c;
     LassoTool lasso(&c.view);
     c.use(&lasso, c.document.donor);
     lasso.color = DonorColor;
@@ -427,7 +427,7 @@ void tst_Tools::lassoClickCommitsOnePoint()
 
 void tst_Tools::lassoShowsOutlineOnlyAsOverlay()
 {
-    Canvas c(filledPicture(QSize(200, 150), qRgb(255, 255, 255)));
+    TestCanvas c(filledPicture(QSize(200, 150), qRgb(255, 255, 255)));
     LassoTool lasso(&c.view);
     c.use(&lasso);
 
@@ -464,7 +464,7 @@ void tst_Tools::polygonalLassoClosesInStartHandle()
     QFETCH(float, zoom);
     QFETCH(bool, onBorder);
 
-    Canvas c(filledPicture(QSize(400, 300), qRgb(90, 90, 90)));
+    TestCanvas c(filledPicture(QSize(400, 300), qRgb(90, 90, 90)));
     PolygonalLassoTool polygon(&c.view);
     c.use(&polygon);
     c.view.zoomFactor = zoom;
@@ -510,7 +510,7 @@ void tst_Tools::polygonalLassoClosesInStartHandle()
 
 void tst_Tools::polygonalLassoEscapeAndOtherButtons()
 {
-    Canvas c;
+    TestCanvas c;
     PolygonalLassoTool polygon(&c.view);
     c.use(&polygon);
 
@@ -552,7 +552,7 @@ void tst_Tools::lassoPreviewSizes()
     QFETCH(float, zoom);
     QFETCH(int, screenWidth);
 
-    Canvas c(filledPicture(QSize(800, 600), qRgb(255, 255, 255)));
+    TestCanvas c(filledPicture(QSize(800, 600), qRgb(255, 255, 255)));
     LassoTool lasso(&c.view);
     c.use(&lasso);
     c.view.zoomFactor = zoom;
@@ -593,7 +593,7 @@ void tst_Tools::magicWandTolerance()
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 40; ++x)
             picture->setPixel(x, y, qRgb(7, 200, x * 6));
-    Canvas c(picture);
+    TestCanvas c(picture);
     MagicWandTool wand(&c.view, 0);
     wand.setTolerance(tolerance);
     c.use(&wand);
@@ -623,7 +623,7 @@ void tst_Tools::magicWandCommitsNothing()
     QFETCH(QPoint, click);
     QFETCH(int, button);
 
-    Canvas c;
+    TestCanvas c;
     c.view.offset = QPointF(10, 10);
     MagicWandTool wand(&c.view, 30);
     c.use(&wand);
@@ -641,7 +641,7 @@ void tst_Tools::magicWandLonePixelGrowsToSquare()
     auto* picture = filledPicture(QSize(20, 20), qRgb(255, 255, 255));
     picture->setPixel(7, 9, qRgb(20, 20, 20));
     picture->setPixel(8, 10, qRgb(20, 20, 20));
-    Canvas c(picture);
+    TestCanvas c(picture);
     MagicWandTool wand(&c.view, 0);
     c.use(&wand);
     c.press(QPoint(7, 9));
@@ -677,7 +677,7 @@ void tst_Tools::magicWandJoinsNearParts()
     }
     for (int x = 10; x <= right; ++x)
         picture->setPixel(x, 15, qRgb(20, 20, 20));
-    Canvas c(picture);
+    TestCanvas c(picture);
     MagicWandTool wand(&c.view, 0);
     c.use(&wand);
     c.press(QPoint(10, 5));
@@ -694,7 +694,7 @@ void tst_Tools::magicWandJoinsNearParts()
 
 void tst_Tools::magicWandInDonorMode()
 {
-    Canvas c(filledPicture(QSize(30, 30), qRgb(10, 20, 30)));
+    TestCanvas c(filledPicture(QSize(30, 30), qRgb(10, 20, 30)));
     MagicWandTool wand(&c.view, 10);
     wand.color = DonorColor;
     c.use(&wand, c.document.donor);
@@ -767,7 +767,7 @@ void tst_Tools::clicksMarkThePixelUnderThePointer()
 
     QImage* picture = filledPicture(QSize(20, 16), qRgb(90, 90, 90));
     picture->setPixel(pixel, qRgb(200, 30, 30));
-    Canvas c(picture);
+    TestCanvas c(picture);
     c.view.resize(340, 280);
     c.view.zoomFactor = zoom;
     MagicWandTool wand(&c.view, 0);
@@ -806,7 +806,7 @@ void tst_Tools::clicksMarkThePixelUnderThePointer()
 
 void tst_Tools::lineCreateAndUndo()
 {
-    Canvas c;
+    TestCanvas c;
     LineTool lineTool(&c.view);
     c.use(&lineTool, c.document.guideLayer);
     QVector<QLine>& lines = c.document.guideLayer->lines;
@@ -844,7 +844,7 @@ void tst_Tools::lineCreateAndUndo()
 
 void tst_Tools::lineEndDragAndUndo()
 {
-    Canvas c;
+    TestCanvas c;
     LineTool lineTool(&c.view);
     c.use(&lineTool, c.document.guideLayer);
     QVector<QLine>& lines = c.document.guideLayer->lines;
@@ -878,7 +878,7 @@ void tst_Tools::lineEndDragAndUndo()
 
 void tst_Tools::lineMiddleHandleDeletes()
 {
-    Canvas c;
+    TestCanvas c;
     LineTool lineTool(&c.view);
     c.use(&lineTool, c.document.guideLayer);
     QVector<QLine>& lines = c.document.guideLayer->lines;
@@ -904,7 +904,7 @@ void tst_Tools::lineMiddleHandleDeletes()
 
 void tst_Tools::lineOtherButtons()
 {
-    Canvas c;
+    TestCanvas c;
     LineTool lineTool(&c.view);
     c.use(&lineTool, c.document.guideLayer);
     QVector<QLine>& lines = c.document.guideLayer->lines;
@@ -941,7 +941,7 @@ void tst_Tools::lineOtherButtons()
 
 void tst_Tools::lineHoverCursors()
 {
-    Canvas c;
+    TestCanvas c;
     LineTool lineTool(&c.view);
     c.use(&lineTool, c.document.guideLayer);
     c.drag({ QPoint(10, 10), QPoint(70, 10) });
@@ -973,7 +973,7 @@ void tst_Tools::lineWidthOnScreen()
     QFETCH(int, lineY);
     QFETCH(int, core);
 
-    Canvas c(filledPicture(QSize(800, 600), qRgb(128, 128, 128)));
+    TestCanvas c(filledPicture(QSize(800, 600), qRgb(128, 128, 128)));
     LineTool lineTool(&c.view);
     c.use(&lineTool, c.document.guideLayer);
     c.view.zoomFactor = zoom;
@@ -996,7 +996,7 @@ void tst_Tools::lineWidthOnScreen()
 
 void tst_Tools::movePansByScreenDistance()
 {
-    Canvas c;
+    TestCanvas c;
     c.view.zoomFactor = 3.0f;
     MoveTool* move = c.view.moveTool;
     c.use(move);

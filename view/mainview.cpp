@@ -78,7 +78,7 @@ void MainView::setDocument(Document* doc)
 void MainView::addLayer(Layer* layer)
 {
     layers.append(layer);
-    layer->view = this;
+    layer->canvas = this;
     connect(layer, &QObject::destroyed, this, &MainView::forgetLayer, Qt::UniqueConnection);
 }
 
@@ -89,7 +89,7 @@ void MainView::removeLayer(Layer* layer)
     if (layer == currentLayer)
         currentLayer = nullptr;
     layers.removeOne(layer);
-    layer->view = nullptr;
+    layer->canvas = nullptr;
     if (!layers.contains(layer))
         disconnect(layer, &QObject::destroyed, this, &MainView::forgetLayer);
 }
@@ -102,7 +102,7 @@ void MainView::clearLayers()
     document = nullptr;
     currentLayer = nullptr;
     for (Layer* layer : qAsConst(layers)) {
-        layer->view = nullptr;
+        layer->canvas = nullptr;
         disconnect(layer, &QObject::destroyed, this, &MainView::forgetLayer);
     }
     layers.clear();

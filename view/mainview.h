@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QWidget>
 
+#include "canvas.h"
+
 class Document;
 class Layer;
 class LayerTool;
@@ -15,7 +17,7 @@ class MoveTool;
 //
 // A widget point w and a picture point p are related by w = p * zoomFactor + offset. The members
 // are public: the main window and the tools read them, and the move tool pans through `offset`.
-class MainView : public QWidget
+class MainView : public QWidget, public Canvas
 {
     Q_OBJECT
 
@@ -26,7 +28,7 @@ public:
     // Shows `doc` (not owned) and makes its mask the current layer; null lets the layers go.
     // The layers of an earlier document are not dropped here: show null first.
     virtual void setDocument(Document* doc);
-    // Appends a layer to the painting order and points its `view` here.
+    // Appends a layer to the painting order and makes this its canvas.
     void addLayer(Layer* layer);
     void removeLayer(Layer* layer);
     void clearLayers();
@@ -61,7 +63,7 @@ public:
 
     // Repaints the part of the widget that shows picture rectangle `r`; an invalid rectangle
     // (such as the null rectangle) repaints the whole canvas.
-    void updateImageRect(const QRect& r);
+    void updateImageRect(const QRect& r) override;
     // The picture rectangle shown by widget rectangle `r`, not clipped to the picture.
     QRectF mapToImage(const QRectF& r) const;
     // Side, in picture pixels, of the tools' grip handles: about two characters wide on screen.

@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <exiv2/exif.hpp>
+#include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <system_error>
 
 #include "document.h"
+#include "fillrequest.h"
 #include "donor.h"
 #include "guidelayer.h"
 #include "hugepageimage.h"
@@ -356,8 +358,8 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
     cv::Mat colours;
     bool filled = false;
     try {
-        filled = fillDocumentColours(document, progress, cancelled, options.seed,
-                                     options.fillThreads, colours);
+        filled = fillColours(fillRequest(document), progress, cancelled, options.seed,
+                         options.fillThreads, colours);
     } catch (...) {
         fail(picture + ": " + oneLine(fillFailureMessage(std::current_exception())));
         return false;
