@@ -50,6 +50,7 @@
 #include "picturemessages.h"
 #include "pngbudget.h"
 #include "polygonallassotool.h"
+#include "preferencekeys.h"
 #include "qualitydlg.h"
 #include "scribble.h"
 #include "scribbleaction.h"
@@ -369,16 +370,16 @@ void MainWindow::createActions()
 void MainWindow::readSettings()
 {
     QSettings settings;
-    settings.beginGroup("Settings");
-    restoreGeometry(settings.value("MainWindowGeometry").toByteArray());
+    settings.beginGroup(PreferenceKeys::SettingsGroup);
+    restoreGeometry(settings.value(PreferenceKeys::WindowGeometry).toByteArray());
     settings.endGroup();
 }
 
 void MainWindow::writeSettings()
 {
     QSettings settings;
-    settings.beginGroup("Settings");
-    settings.setValue("MainWindowGeometry", saveGeometry());
+    settings.beginGroup(PreferenceKeys::SettingsGroup);
+    settings.setValue(PreferenceKeys::WindowGeometry, saveGeometry());
     settings.endGroup();
 }
 
@@ -556,13 +557,13 @@ int MainWindow::storedMarkerSize()
 {
     // Within markerSizeBox's range: the marker tool is given this value directly, not through
     // the box, which would otherwise show a size the tool does not have.
-    return SettingsDlg::storedInt("Settings/MarkerSize", 40, 1, 500);
+    return SettingsDlg::storedInt(PreferenceKeys::MarkerSize, 40, 1, 500);
 }
 
 int MainWindow::storedTolerance()
 {
     // Within toleranceBox's range, for the same reason: the wand is given this value directly.
-    return SettingsDlg::storedInt("Settings/MagicWandTolerance", 30, 0, 255);
+    return SettingsDlg::storedInt(PreferenceKeys::MagicWandTolerance, 30, 0, 255);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -760,13 +761,13 @@ void MainWindow::setMarkerSize(int value)
     markerTool->markerSize = value;
     if (document)
         view->setCursor(markerTool->cursor());
-    QSettings().setValue("Settings/MarkerSize", value);
+    QSettings().setValue(PreferenceKeys::MarkerSize, value);
 }
 
 void MainWindow::setTolerance(int tolerance)
 {
     magicWandTool->tolerance = tolerance;
-    QSettings().setValue("Settings/MagicWandTolerance", tolerance);
+    QSettings().setValue(PreferenceKeys::MagicWandTolerance, tolerance);
 }
 
 void MainWindow::increaseMarkerSize()
@@ -1121,7 +1122,7 @@ QString MainWindow::defaultFolder()
 {
     const QString pictures =
             QStandardPaths::standardLocations(QStandardPaths::PicturesLocation).value(0);
-    const QString stored = QSettings().value("Settings/Folder", pictures).toString();
+    const QString stored = QSettings().value(PreferenceKeys::Folder, pictures).toString();
     return !stored.isEmpty() && QDir(stored).exists() ? stored : pictures;
 }
 
@@ -1240,7 +1241,7 @@ bool MainWindow::save()
 
 int MainWindow::storedFormatIndex()
 {
-    const int index = QSettings().value("Settings/Format", 0).toInt();
+    const int index = QSettings().value(PreferenceKeys::SaveFormat, 0).toInt();
     return index >= 0 && index < saveFileTypes().size() ? index : 0;
 }
 
@@ -1273,7 +1274,7 @@ bool MainWindow::saveAsType(int typeIndex, const QString& suggestion)
 
     const int chosenIndex = types.indexOf(selectedType);
     if (chosenIndex >= 0)
-        QSettings().setValue("Settings/Format", chosenIndex);
+        QSettings().setValue(PreferenceKeys::SaveFormat, chosenIndex);
     // JPEG and WebP are lossy: how much is asked first.
     if (chosenIndex == 0 || selectedType == saveFileTypes().last()) {
         QualityDlg dialog(this);
@@ -1371,10 +1372,10 @@ QStringList MainWindow::recentFiles()
 {
     // Only File1 to File5 belong to the list; other keys in the group are ignored.
     QSettings settings;
-    settings.beginGroup("RecentFileList");
+    settings.beginGroup(PreferenceKeys::RecentFilesGroup);
     QStringList files;
     for (int i = 1; i <= MaxRecentFiles; ++i) {
-        const QString file = settings.value(QString("File%1").arg(i)).toString();
+        const QString file = settings.value(QString(PreferenceKeys::RecentFile).arg(i)).toString();
         if (!file.isEmpty())
             files.append(file);
     }
@@ -1393,7 +1394,7 @@ void MainWindow::setCurrentFile(const QString& fileName)
     setWindowTitle(QString());
     const QFileInfo info(fileName);
     setWindowFilePath(info.canonicalFilePath());
-    QSettings().setValue("Settings/Folder", info.absolutePath());
+    QSettings().setValue(PreferenceKeys::Folder, info.absolutePath());
 
     // Absolute names, so that an entry works whatever folder the program was started in.
     const QString absolute = info.absoluteFilePath();
@@ -1415,11 +1416,11 @@ void MainWindow::writeRecentFiles(QStringList files)
     while (files.size() > MaxRecentFiles)
         files.removeLast();
     QSettings settings;
-    settings.beginGroup("RecentFileList");
+    settings.beginGroup(PreferenceKeys::RecentFilesGroup);
     for (int i = 0; i < MaxRecentFiles; ++i)
-        settings.remove(QString("File%1").arg(i + 1));
+        settings.remove(QString(PreferenceKeys::RecentFile).arg(i + 1));
     for (int i = 0; i < files.size(); ++i)
-        settings.setValue(QString("File%1").arg(i + 1), files.at(i));
+        settings.setValue(QString(PreferenceKeys::RecentFile).arg(i + 1), files.at(i));
     settings.endGroup();
 
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -1455,7 +1456,7 @@ void MainWindow::openRecentFile()
 
 void MainWindow::clearRecentFilesList()
 {
-    QSettings().remove("RecentFileList");
+    QSettings().remove(PreferenceKeys::RecentFilesGroup);
     updateRecentFileActions();
 }
 

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "preferencekeys.h"
 #include "settingsdlg.h"
 #include "sliderspinbox.h"
 
@@ -38,11 +39,12 @@ QualityDlg::QualityDlg(QWidget* parent) : QDialog(parent)
 
 int QualityDlg::defaultQuality()
 {
-    return SettingsDlg::storedInt("Settings/DefaultQuality", 85, MinimumQuality, MaximumQuality);
+    return SettingsDlg::storedInt(PreferenceKeys::DefaultQuality, 85, MinimumQuality,
+                                  MaximumQuality);
 }
 
 void QualityDlg::accepted()
 {
-    QSettings().setValue("Settings/DefaultQuality", qualityBox->slider->value());
+    QSettings().setValue(PreferenceKeys::DefaultQuality, qualityBox->slider->value());
     accept();
 }

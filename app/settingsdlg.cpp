@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "preferencekeys.h"
 #include "startup.h"
 
 SettingsDlg::SettingsDlg(QWidget* parent) : QDialog(parent)
@@ -42,7 +43,7 @@ SettingsDlg::SettingsDlg(QWidget* parent) : QDialog(parent)
 
 void SettingsDlg::accepted()
 {
-    QSettings().setValue("Settings/Locale", languageBox->currentData().toString());
+    QSettings().setValue(PreferenceKeys::Locale, languageBox->currentData().toString());
     accept();
 }
 

@@ -10,6 +10,7 @@
 
 #include "application.h"
 #include "mainwindow.h"
+#include "preferencekeys.h"
 
 void initResources()
 {
@@ -61,7 +62,7 @@ QString interfaceLanguage(const QString& wanted)
 
 QString currentInterfaceLanguage()
 {
-    const QVariant stored = QSettings().value("Settings/Locale");
+    const QVariant stored = QSettings().value(PreferenceKeys::Locale);
     return interfaceLanguage(stored.isValid() ? stored.toString() : QLocale::system().name());
 }
 

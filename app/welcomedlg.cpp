@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "preferencekeys.h"
 #include "vendorlinks.h"
 
 WelcomeDlg::WelcomeDlg(QWidget* parent) : QDialog(parent)
@@ -45,7 +46,7 @@ WelcomeDlg::WelcomeDlg(QWidget* parent) : QDialog(parent)
 
 bool WelcomeDlg::showOnStartup()
 {
-    return QSettings().value("Settings/ShowFirstStartScreen", true).toBool();
+    return QSettings().value(PreferenceKeys::ShowFirstStartScreen, true).toBool();
 }
 
 void WelcomeDlg::facebook()
@@ -65,7 +66,7 @@ void WelcomeDlg::twitter()
 
 void WelcomeDlg::accepted()
 {
-    QSettings().setValue("Settings/ShowFirstStartScreen", showOnStartupBox->isChecked());
+    QSettings().setValue(PreferenceKeys::ShowFirstStartScreen, showOnStartupBox->isChecked());
     accept();
 }
 
