@@ -18,6 +18,7 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
+#include "fixtures.h"
 #include "picturefile.h"
 #include "startup.h"
 #include "pngfixtures.h"
@@ -25,17 +26,6 @@
 #include "windowtesting.h"
 
 namespace {
-
-// A picture that compresses badly, so that saving it needs far more room than a few pages.
-QImage noise(int width, int height)
-{
-    QRandomGenerator random(7);
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, random.generate() | 0xFF000000);
-    return picture;
-}
 
 // A smooth picture: small files whose damage can be placed precisely.
 QImage gradient(int width, int height)
@@ -100,23 +90,6 @@ QString writePicture(const QString& path, const QImage& picture)
 {
     picture.save(path);
     return path;
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // A small file system in a fresh folder, for faults a test cannot cause on the real one. Needs
@@ -241,7 +214,7 @@ void tst_Faults::failedSaveKeepsTheFile()
         QSKIP(qPrintable("Cannot mount a small file system to fill (" + disk.error
                          + "); run the tests as root where mounting is allowed"));
     const QString target = QDir(disk.path()).filePath("photo." + suffix);
-    QVERIFY(noise(200, 150).save(target));
+    QVERIFY(noise(QSize(200, 150)).save(target));
     const QByteArray before = contentsOf(target);
 
     ScriptedWindow window;
@@ -305,7 +278,7 @@ void tst_Faults::damagedPictures()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("damaged." + suffix);
-    const QImage original = noise(64, 48);
+    const QImage original = noise(QSize(64, 48));
     QVERIFY(original.save(path));
     QByteArray bytes = contentsOf(path);
     if (damage == "half")

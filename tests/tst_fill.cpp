@@ -19,6 +19,7 @@
 
 #include "document.h"
 #include "donor.h"
+#include "fixtures.h"
 #include "guidelayer.h"
 #include "imagelayer.h"
 #include "lassoaction.h"
@@ -37,41 +38,9 @@ Q_DECLARE_METATYPE(EngineRun)
 
 namespace {
 
-// Stripes with a magenta object: the object's colour occurs nowhere else, so a fill that really
-// replaced it leaves no magenta behind.
-constexpr QRgb ObjectColour = 0xFFFF00FF;
-const QRect ObjectRect(28, 20, 10, 8);
-
-QImage stripedPicture()
-{
-    QImage picture(64, 48, QImage::Format_RGB32);
-    const QRgb stripes[] = {0xFF204060, 0xFF8090A0, 0xFF30A050, 0xFFD0C020};
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, stripes[(x / 3 + y / 5) % 4]);
-    for (int y = ObjectRect.top(); y <= ObjectRect.bottom(); ++y)
-        for (int x = ObjectRect.left(); x <= ObjectRect.right(); ++x)
-            picture.setPixel(x, y, ObjectColour);
-    return picture;
-}
-
 bool isEmpty(const QRect& r)
 {
     return r.right() < r.left() || r.bottom() < r.top();
-}
-
-QPolygon polygonOf(const QRect& r)
-{
-    return QPolygon(QVector<QPoint>{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()});
-}
-
-bool hasObjectColour(const QImage& image, const QRect& rect)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.pixel(x, y) == ObjectColour)
-                return true;
-    return false;
 }
 
 // The pixels of `a` and `b` outside `rect` are the same.
@@ -214,7 +183,7 @@ void tst_Fill::openMaskedPicture()
     Document* document = window->document;
     document->undoStack.push(
             new ScribbleChangeCommand(document->mask, new LassoAction(MaskColor,
-                                                                      polygonOf(ObjectRect))));
+                                                                      rectPolygon(ObjectRect))));
 }
 
 bool tst_Fill::fillAndWait()
@@ -232,7 +201,7 @@ void tst_Fill::fillIsOneUndoStep()
     Document* document = window->document;
     // A donor stroke of the user's and a guide line, which the fill's step clears with the mask.
     document->undoStack.push(new ScribbleChangeCommand(
-            document->donor, new LassoAction(DonorColor, polygonOf(QRect(2, 2, 12, 10)))));
+            document->donor, new LassoAction(DonorColor, rectPolygon(QRect(2, 2, 12, 10)))));
     document->undoStack.push(new LineChangeCommand(document->guideLayer, {},
                                                    {QLine(0, 30, 63, 30), QLine(5, 0, 5, 47)}));
     QVERIFY(window->patchfillAct->isEnabled());
@@ -537,7 +506,7 @@ void tst_Fill::colourSpaceSurvives()
     QCOMPARE(document->imageLayer->image->colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
     document->undoStack.push(
             new ScribbleChangeCommand(document->mask, new LassoAction(MaskColor,
-                                                                      polygonOf(ObjectRect))));
+                                                                      rectPolygon(ObjectRect))));
 
     QVERIFY(fillAndWait());
     QVERIFY(window->isWindowModified());
@@ -646,7 +615,7 @@ void tst_Fill::modifiedMarkFollowsTheHistory()
     QUndoStack& history = document->undoStack;
     auto mark = [document](const QRect& r) {
         document->undoStack.push(
-                new ScribbleChangeCommand(document->mask, new LassoAction(MaskColor, polygonOf(r))));
+                new ScribbleChangeCommand(document->mask, new LassoAction(MaskColor, rectPolygon(r))));
     };
     const QString saved = dir.filePath("saved.png");
 

@@ -13,6 +13,7 @@
 #include "donor.h"
 #include "fillengine.h"
 #include "fillprogress.h"
+#include "fixtures.h"
 #include "guidelayer.h"
 #include "imagelayer.h"
 #include "lassoaction.h"
@@ -25,24 +26,6 @@
 Q_DECLARE_METATYPE(EngineRun)
 
 namespace {
-
-// Stripes of a few colours with a magenta object in the middle: the object's colour occurs
-// nowhere else, so a fill that really replaced it leaves no magenta behind.
-constexpr QRgb ObjectColour = 0xFFFF00FF;
-const QRect ObjectRect(28, 20, 10, 8);
-
-QImage stripedPicture()
-{
-    QImage picture(64, 48, QImage::Format_RGB32);
-    const QRgb stripes[] = {0xFF204060, 0xFF8090A0, 0xFF30A050, 0xFFD0C020};
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, stripes[(x / 3 + y / 5) % 4]);
-    for (int y = ObjectRect.top(); y <= ObjectRect.bottom(); ++y)
-        for (int x = ObjectRect.left(); x <= ObjectRect.right(); ++x)
-            picture.setPixel(x, y, ObjectColour);
-    return picture;
-}
 
 // A document of stripedPicture() whose mask covers the object exactly; the donor is the
 // automatic area around it.
@@ -100,15 +83,6 @@ struct WorkerRun {
     bool finished = false;
     bool rastersLetGo = false;
 };
-
-bool hasObjectColour(const QImage& image, const QRect& rect)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.pixel(x, y) == ObjectColour)
-                return true;
-    return false;
-}
 
 } // namespace
 

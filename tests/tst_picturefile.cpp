@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "fixtures.h"
 #include "picturefile.h"
 #include "testsettings.h"
 
@@ -169,18 +170,6 @@ QImage photoLike(const QSize& size, bool alpha)
         }
     }
     return picture;
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
 }
 
 // Opens a file the way the main window does: upright, with its metadata, and at 32 bits per

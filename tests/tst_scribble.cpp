@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "donor.h"
+#include "fixtures.h"
 #include "lassoaction.h"
 #include "markeraction.h"
 #include "scribble.h"
@@ -41,11 +42,6 @@ bool onlyTransparentOr(const QImage& image, QRgb color)
             if (image.pixel(x, y) != 0 && image.pixel(x, y) != color)
                 return false;
     return true;
-}
-
-QPolygon rectPolygon(const QRect& r)
-{
-    return QPolygon(QVector<QPoint>{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()});
 }
 
 } // namespace

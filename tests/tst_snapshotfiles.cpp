@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 #include "document.h"
 #include "imagechangecommand.h"
 #include "imagelayer.h"

@@ -11,6 +11,7 @@
 
 #include "document.h"
 #include "donor.h"
+#include "fixtures.h"
 #include "guidelayer.h"
 #include "imagechangecommand.h"
 #include "imagelayer.h"
@@ -25,21 +26,6 @@
 
 namespace {
 
-// Pixels that differ everywhere; with alpha, every alpha value occurs, transparent included.
-QImage noise(const QSize& size, QImage::Format format, quint32 seed)
-{
-    QImage image(size, format);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const QRgb value = random.generate();
-            row[x] = format == QImage::Format_RGB32 ? (value | 0xFF000000) : value;
-        }
-    }
-    return image;
-}
-
 // `base` with `rect` taken from `patch`.
 QImage patched(const QImage& base, const QImage& patch, const QRect& rect)
 {
@@ -49,11 +35,6 @@ QImage patched(const QImage& base, const QImage& patch, const QRect& rect)
             reinterpret_cast<QRgb*>(result.scanLine(y))[x] =
                 reinterpret_cast<const QRgb*>(patch.constScanLine(y))[x];
     return result;
-}
-
-QPolygon rectPolygon(const QRect& r)
-{
-    return QPolygon(QVector<QPoint>{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()});
 }
 
 MarkerAction* marker(QRgb color, int width, const QVector<QPoint>& points)
@@ -85,7 +66,6 @@ struct Marks
     QVector<ScribbleAction*> maskActions;
     QVector<ScribbleAction*> donorActions;
 };
-
 
 } // namespace
 
