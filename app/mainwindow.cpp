@@ -286,29 +286,21 @@ void MainWindow::createActions()
     patchfillAct->setShortcuts(QKeySequence::Refresh);
     patchfillAct->setIconText(tr("Erase"));
 
-    zoomInAct = new QAction(tr("Zoom In"), this);
-    zoomInAct->setIcon(iconWithDisabled(":/img/zoom-in.svg", ":/img/zoom-in-disabled.svg"));
+    // The canvas' zoom commands; each one's icon has a grey twin for when it is off.
+    auto makeZoomAction = [this](const QString& text, const QString& icon, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setIcon(iconWithDisabled(":/img/" + icon + ".svg",
+                                         ":/img/" + icon + "-disabled.svg"));
+        action->setStatusTip(text);
+        connect(action, &QAction::triggered, view, slot);
+        return action;
+    };
+    zoomInAct = makeZoomAction(tr("Zoom In"), "zoom-in", &MainView::zoomIn);
     zoomInAct->setShortcut(QKeySequence::ZoomIn);
-    zoomInAct->setStatusTip(tr("Zoom In"));
-    connect(zoomInAct, &QAction::triggered, view, &MainView::zoomIn);
-
-    normalViewAct = new QAction(tr("Normal View"), this);
-    normalViewAct->setIcon(iconWithDisabled(":/img/normal-view.svg",
-                                            ":/img/normal-view-disabled.svg"));
-    normalViewAct->setStatusTip(tr("Normal View"));
-    connect(normalViewAct, &QAction::triggered, view, &MainView::normalSize);
-
-    zoomOutAct = new QAction(tr("Zoom Out"), this);
-    zoomOutAct->setIcon(iconWithDisabled(":/img/zoom-out.svg", ":/img/zoom-out-disabled.svg"));
+    normalViewAct = makeZoomAction(tr("Normal View"), "normal-view", &MainView::normalSize);
+    zoomOutAct = makeZoomAction(tr("Zoom Out"), "zoom-out", &MainView::zoomOut);
     zoomOutAct->setShortcut(QKeySequence::ZoomOut);
-    zoomOutAct->setStatusTip(tr("Zoom Out"));
-    connect(zoomOutAct, &QAction::triggered, view, &MainView::zoomOut);
-
-    zoomToFitAct = new QAction(tr("Zoom to Fit"), this);
-    zoomToFitAct->setIcon(iconWithDisabled(":/img/zoom-to-fit.svg",
-                                           ":/img/zoom-to-fit-disabled.svg"));
-    zoomToFitAct->setStatusTip(tr("Zoom to Fit"));
-    connect(zoomToFitAct, &QAction::triggered, view, &MainView::zoomToFit);
+    zoomToFitAct = makeZoomAction(tr("Zoom to Fit"), "zoom-to-fit", &MainView::zoomToFit);
 
     aboutAct = makeAction(tr("About"), tr("Show the application's About box"),
                           &MainWindow::about);
