@@ -916,6 +916,10 @@ void MainWindow::patchfill()
     fillProgress.levelIndex.store(0, std::memory_order_relaxed);
     fillProgress.levelCount.store(1, std::memory_order_relaxed);
 
+    // Taken now and stored while the engine runs, so that the result only waits for its own
+    // pixels.
+    fillBefore.reset(ImageChangeCommand::makeSnapshot(*document->imageLayer->image,
+                                                      document->mask->bounds));
     auto* worker = new PatchfillWorker;
     worker->cancelled = &cancelRequested;
     worker->request = fillRequest(*document);
@@ -981,9 +985,9 @@ void MainWindow::patchfillFinished(QImage* result)
     const bool wanted = result && document && !progressDialog->wasCanceled()
                         && !cancelRequested.load(std::memory_order_relaxed);
     if (wanted) {
-        // The result differs from the picture in the marked pixels only (fillPicture).
+        // The result is the picture inside the mask's bounds, with the marked pixels filled.
         auto* command = new ImageChangeCommand(document->imageLayer, document->mask->bounds,
-                                               *result);
+                                               fillBefore.release(), *result);
         document->undoStack.beginMacro(QString());
         document->undoStack.push(command);
         clearAll();
@@ -992,6 +996,7 @@ void MainWindow::patchfillFinished(QImage* result)
                               nextPictureChange++);
         updateModified();
     }
+    fillBefore.reset();
     setEnabled(true);
     // Disabled, the window gave up the keyboard: the canvas had it before the fill.
     view->setFocus(Qt::OtherFocusReason);

@@ -31,6 +31,7 @@ class QToolBar;
 class QToolButton;
 class QUndoCommand;
 class SliderSpinBox;
+class Snapshot;
 
 namespace Exiv2 {
 class ExifData;
@@ -203,6 +204,9 @@ private:
     // From patchfill() until the fill's result (or its absence) has been handled. Until then the
     // worker may still be reading the document.
     bool fillResultPending = false;
+    // The picture's pixels where the running fill may change them, taken when it started and
+    // stored meanwhile: the undo step's state before.
+    std::unique_ptr<Snapshot> fillBefore;
     // Serial numbers of the fill steps in the undo history, and the picture's state at the last
     // save (see updateModified()).
     QHash<const QUndoCommand*, quint64> pictureChanges;

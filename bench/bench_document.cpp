@@ -1,13 +1,15 @@
 // Times the document edits that run on every stroke and every fill step:
 //  - adding a marker stroke to a mask that already holds 50, with the donor redraw that
 //    follows it, on a 6000 x 4000 picture (goal: under 200 ms in all);
-//  - makeSnapshot plus applySnapshot of a 2000 x 2000 rectangle (goal: under 1 s).
+//  - makeSnapshot with its storing, plus applySnapshot from the stored file, of a 2000 x 2000
+//    rectangle (goal: under 1 s).
 // Usage: bench_document [photo]. The photo (any picture file) is scaled up to 6000 x 4000 and
 // given a little per-pixel noise, as a camera picture has; without one a synthetic picture
 // is used.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
@@ -142,18 +144,23 @@ void snapshotBenchmark(const QImage& picture)
     qint64 bytes = 0;
     const Figures make = measure(
         5, [&] { delete snapshot; snapshot = nullptr; },
-        [&] { snapshot = ImageChangeCommand::makeSnapshot(*doc.imageLayer->image, rect); });
-    bytes = snapshot->file ? snapshot->file->size() : snapshot->png.size();
+        [&] {
+            snapshot = ImageChangeCommand::makeSnapshot(*doc.imageLayer->image, rect);
+            Snapshot::finishStoring();
+        });
+    bytes = snapshot->fileName().isEmpty() ? snapshot->png().size()
+                                           : QFileInfo(snapshot->fileName()).size();
     const Figures apply = measure(5, [] {}, [&] { command.applySnapshot(snapshot); });
     const Figures both = measure(
         5, [&] { delete snapshot; snapshot = nullptr; },
         [&] {
             snapshot = ImageChangeCommand::makeSnapshot(*doc.imageLayer->image, rect);
+            Snapshot::finishStoring();
             command.applySnapshot(snapshot);
         });
     delete snapshot;
-    print("makeSnapshot, 2000 x 2000", make, 1000);
-    print("applySnapshot, 2000 x 2000", apply, 1000);
+    print("makeSnapshot and storing, 2000 x 2000", make, 1000);
+    print("applySnapshot from the file, 2000 x 2000", apply, 1000);
     print("makeSnapshot + applySnapshot, 2000 x 2000", both, 1000);
     std::printf("    PNG size %.1f MB (raw %.1f MB)\n", bytes / 1e6, rect.width() * rect.height() * 4 / 1e6);
 }

@@ -128,7 +128,10 @@ void clearMarks(Document& document)
 // The fill result as one undo step, as the main window's patchfillFinished() makes it.
 void pushFill(Document& document, const QImage& result)
 {
-    auto* command = new ImageChangeCommand(document.imageLayer, document.mask->bounds, result);
+    const QRect rect = document.mask->bounds;
+    auto* command = new ImageChangeCommand(
+            document.imageLayer, rect,
+            ImageChangeCommand::makeSnapshot(*document.imageLayer->image, rect), result);
     document.undoStack.beginMacro(QString());
     document.undoStack.push(command);
     clearMarks(document);

@@ -1,40 +1,22 @@
 #include "imagechangecommand.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QMutex>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 #include <cstring>
 
 #include "imagelayer.h"
 #include "snapshotfiles.h"
 
-Snapshot::~Snapshot()
-{
-    if (file)
-        file->remove();
-    delete file;
-}
-
-QImage Snapshot::load() const
-{
-    QImage image;
-    if (!file) {
-        image.loadFromData(png, "PNG");
-        return image;
-    }
-    if (!file->open(QIODevice::ReadOnly))
-        return image;
-    image.load(file, "PNG");
-    file->close();
-    return image;
-}
-
 namespace {
 
 // PNG is lossless at every setting; for PNG the quality only picks the zlib level. 80 means
 // level 1, which on photographs gives files about a tenth larger than the default level in a
-// fifth of the time, so that a large fill result is stored without a noticeable wait.
+// fifth of the time.
 const int SnapshotQuality = 80;
 
 QByteArray encodePng(const QImage& image)
@@ -47,39 +29,143 @@ QByteArray encodePng(const QImage& image)
     return bytes;
 }
 
-// Writes `bytes` into a fresh snapshot file, named as snapshotFileTemplate() says, and hands it
-// over closed. A QTemporaryFile keeps its descriptor open until it is deleted, close() or not, so
-// it only creates the file here. Null, with nothing left behind, when the file cannot be created
-// or written in full.
-QFile* writeSnapshotFile(const QByteArray& bytes)
+// Writes `bytes` into a fresh snapshot file, named as snapshotFileTemplate() says, and returns
+// its name. A QTemporaryFile keeps its descriptor open until it is deleted, close() or not, so
+// it only creates the file here. Empty, with nothing left behind, when the file cannot be
+// created or written in full.
+QString writeSnapshotFile(const QByteArray& bytes)
 {
     QTemporaryFile temporary(snapshotFileTemplate());
     if (!temporary.open() || temporary.write(bytes) != bytes.size() || !temporary.flush())
-        return nullptr;
+        return QString();
     temporary.setAutoRemove(false);
-    return new QFile(temporary.fileName());
+    return temporary.fileName();
+}
+
+// The one thread that stores snapshots, in the order they come. At exit it finishes what is
+// queued.
+QThreadPool& storingThread()
+{
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(once);
+    return pool;
 }
 
 } // namespace
 
+// Shared by a snapshot and the job that stores it, so that either may end first.
+struct Snapshot::State {
+    QMutex mutex;
+    QImage raw;            // until stored
+    QString fileName;      // once stored in a file
+    QByteArray png;        // once stored in memory, when no file could be written
+    bool abandoned = false;   // the snapshot is gone: what the job stores is removed
+
+    void store()
+    {
+        QImage pixels;
+        {
+            QMutexLocker lock(&mutex);
+            if (abandoned)
+                return;
+            pixels = raw;
+        }
+        const QByteArray bytes = encodePng(pixels);
+        if (bytes.isEmpty())
+            return;   // the raw pixels stay
+        const QString name = writeSnapshotFile(bytes);
+        QMutexLocker lock(&mutex);
+        if (abandoned) {
+            if (!name.isEmpty())
+                QFile::remove(name);
+            return;
+        }
+        if (name.isEmpty())
+            png = bytes;
+        else
+            fileName = name;
+        raw = QImage();
+    }
+};
+
+Snapshot::Snapshot() : state(std::make_shared<State>()) {}
+
+Snapshot::Snapshot(const QImage& pixels) : Snapshot()
+{
+    if (pixels.isNull())
+        return;
+    finishStoring();
+    state->raw = pixels;
+    storingThread().start([job = state] { job->store(); });
+}
+
+Snapshot::~Snapshot()
+{
+    QMutexLocker lock(&state->mutex);
+    state->abandoned = true;
+    if (!state->fileName.isEmpty())
+        QFile::remove(state->fileName);
+}
+
+QImage Snapshot::load() const
+{
+    QString name;
+    QByteArray bytes;
+    {
+        QMutexLocker lock(&state->mutex);
+        if (!state->raw.isNull())
+            return state->raw;
+        name = state->fileName;
+        bytes = state->png;
+    }
+    QImage image;
+    if (name.isEmpty()) {
+        image.loadFromData(bytes, "PNG");
+        return image;
+    }
+    QFile file(name);
+    if (file.open(QIODevice::ReadOnly))
+        image.load(&file, "PNG");
+    return image;
+}
+
+QString Snapshot::fileName() const
+{
+    QMutexLocker lock(&state->mutex);
+    return state->fileName;
+}
+
+QByteArray Snapshot::png() const
+{
+    QMutexLocker lock(&state->mutex);
+    return state->png;
+}
+
+void Snapshot::finishStoring()
+{
+    storingThread().waitForDone();
+}
+
 Snapshot* ImageChangeCommand::makeSnapshot(const QImage& image, const QRect& rect)
 {
-    auto* snapshot = new Snapshot;
-    if (rect.isEmpty())
-        return snapshot;
-    const QByteArray png = encodePng(image.copy(rect));
-    if (png.isEmpty())
-        return snapshot;
-    snapshot->file = writeSnapshotFile(png);
-    if (!snapshot->file)
-        snapshot->png = png;
-    return snapshot;
+    return rect.isEmpty() ? new Snapshot : new Snapshot(image.copy(rect));
 }
 
 ImageChangeCommand::ImageChangeCommand(ImageLayer* layer, const QRect& rect, const QImage& result)
+    : ImageChangeCommand(layer, rect, makeSnapshot(*layer->image, rect),
+                         rect.isEmpty() ? QImage() : result.copy(rect))
+{
+}
+
+ImageChangeCommand::ImageChangeCommand(ImageLayer* layer, const QRect& rect, Snapshot* before,
+                                       const QImage& pixels)
     : layer(layer)
-    , before(makeSnapshot(*layer->image, rect))
-    , after(makeSnapshot(result, rect))
+    , before(before)
+    , after(pixels.isNull() ? new Snapshot : new Snapshot(pixels))
     , rect(rect)
 {
 }

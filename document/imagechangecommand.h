@@ -2,40 +2,62 @@
 #define IMAGECHANGECOMMAND_H
 
 #include <QByteArray>
+#include <QImage>
 #include <QRect>
+#include <QString>
 #include <QUndoCommand>
 
-class ImageLayer;
-class QImage;
-class QFile;
+#include <memory>
 
-// The pixels of one rectangle of a picture, PNG-compressed (lossless). They live in a temporary
-// file, named after this process (snapshotfiles.h), that is removed with the snapshot; only when
-// no temporary file can be created or written are the same PNG bytes kept in memory instead, so
-// that an undo step never loses its pixels. The file is open only while it is read, so that a
-// long undo history holds no file descriptors.
-struct Snapshot
+class ImageLayer;
+
+// The pixels of one rectangle of a picture. They are kept raw, as given, until a background
+// thread has stored them PNG-compressed (lossless) in a temporary file, named after this process
+// (snapshotfiles.h), which is removed with the snapshot. Only when no temporary file can be
+// created or written are the PNG bytes kept in memory instead, and when not even they can be
+// made the raw pixels stay: an undo step never loses its pixels, and they can be read back at
+// any moment, also while they are being stored. Snapshots are stored one at a time in the order
+// they were made, and a new one first waits until those before it are stored, so that at most
+// one raw copy waits. The file is open only while it is read, so that a long undo history holds
+// no file descriptors.
+class Snapshot
 {
-    Snapshot() = default;
+public:
+    // An empty snapshot, which applies as nothing.
+    Snapshot();
+    // Takes `pixels`, which nothing may paint on afterwards, and queues them to be stored.
+    explicit Snapshot(const QImage& pixels);
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
     ~Snapshot();
 
-    // Reads the pixels back; the null image when that fails.
+    // The pixels; the null image when they cannot be read back.
     QImage load() const;
+    // Where the stored pixels are: the file's name, or else the PNG bytes in memory. Both are
+    // empty while the pixels are raw.
+    QString fileName() const;
+    QByteArray png() const;
 
-    QFile* file = nullptr; // owned, closed; null when the pixels are in `png`
-    QByteArray png;
+    // Waits until every snapshot made so far has been stored.
+    static void finishStoring();
+
+private:
+    struct State;
+    std::shared_ptr<State> state;
 };
 
 // Replaces a rectangle of the picture, typically with a fill result. Only the rectangle is
-// stored, before and after, as PNG snapshots; the rest of the picture is never touched.
+// kept, before and after, as snapshots; the rest of the picture is never touched.
 class ImageChangeCommand : public QUndoCommand
 {
 public:
     // Snapshots `rect` of the picture as it is now and of `result`, an image of the picture's
     // size, as the state after. `rect` must lie inside the picture.
     ImageChangeCommand(ImageLayer* layer, const QRect& rect, const QImage& result);
+    // Puts `pixels`, an image of `rect`'s size that nothing paints on afterwards, at `rect`;
+    // `before` (owned from here) holds the picture's pixels there as they are now.
+    ImageChangeCommand(ImageLayer* layer, const QRect& rect, Snapshot* before,
+                       const QImage& pixels);
     // Deletes both snapshots, and with them their temporary files.
     ~ImageChangeCommand() override;
 

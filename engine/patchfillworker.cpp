@@ -82,14 +82,22 @@ QImage* fillPicture(const FillRequest& request, FillProgress& progress,
     cv::Mat colours;
     if (!fillColours(request, progress, cancelled, seed, threads, colours, engineRun))
         return nullptr;
-    // The picture as it is, with the fill's colours in the marked pixels only, each keeping its
-    // alpha: nothing else changes, bit for bit.
+    // The picture as it is inside the mask's bounds, with the fill's colours in the marked
+    // pixels only, each keeping its alpha: nothing else changes, bit for bit.
     const QImage& picture = request.picture;
-    auto result = newPicture(picture.size());
-    const std::size_t rowBytes = std::size_t(picture.width()) * 4;
-    for (int y = 0; y < picture.height(); ++y)
-        std::memcpy(result->scanLine(y), picture.constScanLine(y), rowBytes);
-    matToImage(colours, *result, request.maskBounds, request.mask);
+    const QRect rect = request.maskBounds.intersected(picture.rect());
+    if (rect.isEmpty())
+        return new QImage;   // nothing was marked, so nothing changes
+    auto result = newPicture(rect.size());
+    const std::size_t rowBytes = std::size_t(rect.width()) * 4;
+    for (int y = 0; y < rect.height(); ++y)
+        std::memcpy(result->scanLine(y), picture.constScanLine(rect.y() + y) + 4 * rect.x(),
+                    rowBytes);
+    // The mask and the colours over the same rectangle, without copying them.
+    const QImage maskPart(request.mask.constScanLine(rect.y()) + 4 * rect.x(), rect.width(),
+                          rect.height(), request.mask.bytesPerLine(), request.mask.format());
+    const cv::Mat colourPart = colours(cv::Rect(rect.x(), rect.y(), rect.width(), rect.height()));
+    matToImage(colourPart, *result, result->rect(), maskPart);
     return result.release();
 }
 

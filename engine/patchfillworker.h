@@ -29,12 +29,12 @@ bool runFillEngine(FillEngine& engine, FillProgress& progress, const std::atomic
 
 // One whole fill: converts the request's picture, mask, donor and guidance rasters into the
 // engine's matrices, runs the engine (guide weight 5.0 with guide lines, 0.5 without) and puts
-// the filled colours back. Returns a new Format_ARGB32 picture of the picture's size, equal to
-// it but in the pixels the mask marks, whose colour (not alpha) the fill rebuilt; owned by the
-// caller, or null when `cancelled` is set before or after the run. The engine keeps `threads`
-// threads busy (0: one per processor core). The request is only read. Failures are exceptions
-// (std::bad_alloc, cv::Exception and others); nothing is allocated for the caller when one is
-// thrown.
+// the filled colours back. Returns the filled part of the picture, a new Format_ARGB32 image of
+// the mask bounds' size (clipped to the picture): the picture's pixels there, with the colour
+// (not the alpha) that the fill rebuilt in the pixels the mask marks. Owned by the caller; null
+// when `cancelled` is set before or after the run. The engine keeps `threads` threads busy (0:
+// one per processor core). The request is only read. Failures are exceptions (std::bad_alloc,
+// cv::Exception and others); nothing is allocated for the caller when one is thrown.
 QImage* fillPicture(const FillRequest& request, FillProgress& progress,
                     const std::atomic<bool>& cancelled, std::optional<std::uint64_t> seed,
                     int threads = 0, const EngineRun& engineRun = runFillEngine);

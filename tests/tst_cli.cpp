@@ -154,8 +154,10 @@ bool fillAsTheWindowDoes(const QString& picture, const QString& mask, const QStr
             fillPicture(fillRequest(document), progress, cancelled, seed, QThread::idealThreadCount()));
     if (!result)
         return false;
-    document.undoStack.push(
-            new ImageChangeCommand(document.imageLayer, document.mask->bounds, *result));
+    const QRect rect = document.mask->bounds;
+    document.undoStack.push(new ImageChangeCommand(
+            document.imageLayer, rect,
+            ImageChangeCommand::makeSnapshot(*document.imageLayer->image, rect), *result));
     return savePicture(*document.imageLayer->image, readFormat, output, quality, exifData);
 }
 

@@ -113,27 +113,23 @@ void tst_PatchfillWorker::fillsOnlyTheHole()
     QCOMPARE(run.events, QStringList{"result"});
     QVERIFY(run.rastersLetGo);
     QVERIFY(run.result);
-    QCOMPARE(run.result->size(), before.size());
     QCOMPARE(run.result->format(), QImage::Format_ARGB32);
 
     // The document itself is only read.
     QCOMPARE(*document->imageLayer->image, before);
-    // Outside the hole the picture comes back as it was (opaque, as the RGB32 picture reads).
+    // The result covers the mask's bounds: the object is gone, and every pixel is a colour of
+    // the donor area.
     const QRect hole = document->mask->bounds;
     QCOMPARE(hole, ObjectRect);
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (!hole.contains(x, y))
-                QCOMPARE(run.result->pixel(x, y), before.pixel(x, y));
-    // Inside, the object is gone and every pixel is a colour of the donor area.
-    QVERIFY(!hasObjectColour(*run.result, hole));
+    QCOMPARE(run.result->size(), hole.size());
+    QVERIFY(!hasObjectColour(*run.result, run.result->rect()));
     QSet<QRgb> donorColours;
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x)
             if (document->donor->image->pixel(x, y) == DonorColor)
                 donorColours.insert(before.pixel(x, y));
-    for (int y = hole.top(); y <= hole.bottom(); ++y)
-        for (int x = hole.left(); x <= hole.right(); ++x)
+    for (int y = 0; y < hole.height(); ++y)
+        for (int x = 0; x < hole.width(); ++x)
             QVERIFY(donorColours.contains(run.result->pixel(x, y)));
 }
 

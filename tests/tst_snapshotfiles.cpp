@@ -115,6 +115,7 @@ void tst_SnapshotFiles::snapshotsOfThisProcessStay()
     Document doc(new QImage(picture));
     picture.fill(Qt::yellow);
     doc.undoStack.push(new ImageChangeCommand(doc.imageLayer, QRect(5, 5, 10, 10), picture));
+    Snapshot::finishStoring();
     const QStringList snapshots = QDir(dir.path()).entryList(QDir::Files);
     QCOMPARE(snapshots.size(), 2);
     const QString stale = dir.filePath(QStringLiteral("patchfill-%1-AbCdEf.png").arg(endedPid));

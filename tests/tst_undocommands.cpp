@@ -279,13 +279,16 @@ void tst_UndoCommands::snapshotStaysInMemoryWithoutTemporaryFiles()
         QTemporaryFile probe;
         if (probe.open())
             return static_cast<ImageChangeCommand*>(nullptr);
-        return new ImageChangeCommand(doc.imageLayer, rect, result);
+        auto* made = new ImageChangeCommand(doc.imageLayer, rect, result);
+        Snapshot::finishStoring();
+        return made;
     }();
     if (!command)
         QSKIP("temporary files can still be created here");
-    QVERIFY(!command->before->file);
-    QVERIFY(!command->after->file);
-    QVERIFY(!command->before->png.isEmpty());
+    QVERIFY(command->before->fileName().isEmpty());
+    QVERIFY(command->after->fileName().isEmpty());
+    QVERIFY(!command->before->png().isEmpty());
+    QVERIFY(!command->after->png().isEmpty());
 
     doc.undoStack.push(command);
     QCOMPARE(*doc.imageLayer->image, patched(original, result, rect));
@@ -303,12 +306,18 @@ void tst_UndoCommands::snapshotFilesGoWithTheirCommand()
     const QImage result = noise(QSize(30, 30), QImage::Format_RGB32, 40);
     auto doc = std::make_unique<Document>(new QImage(noise(QSize(30, 30), QImage::Format_RGB32, 41)));
 
+    // Commands deleted while their snapshots are being stored leave nothing behind.
+    for (int i = 0; i < 10; ++i)
+        delete new ImageChangeCommand(doc->imageLayer, QRect(i, i, 12, 12), result);
+    Snapshot::finishStoring();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
     auto* first = new ImageChangeCommand(doc->imageLayer, QRect(0, 0, 10, 10), result);
     auto* second = new ImageChangeCommand(doc->imageLayer, QRect(5, 5, 20, 20), result);
-    QVERIFY(first->before->file && first->after->file);
-    QVERIFY(first->before->png.isEmpty()); // on disk, not in memory
-    const QStringList firstFiles{first->before->file->fileName(), first->after->file->fileName()};
-    const QStringList secondFiles{second->before->file->fileName(), second->after->file->fileName()};
+    Snapshot::finishStoring();
+    QVERIFY(first->before->png().isEmpty()); // on disk, not in memory
+    const QStringList firstFiles{first->before->fileName(), first->after->fileName()};
+    const QStringList secondFiles{second->before->fileName(), second->after->fileName()};
     // Named after this process, so that a later start can tell whether they are left over.
     const QRegularExpression pattern(QStringLiteral("^%1/patchfill-%2-[A-Za-z0-9]{6}\\.png$")
                                              .arg(QRegularExpression::escape(dir.path()))
@@ -354,6 +363,7 @@ void tst_UndoCommands::snapshotsHoldNoOpenFiles()
 
     for (int i = 0; i < 20; ++i)
         doc.undoStack.push(new ImageChangeCommand(doc.imageLayer, QRect(i, i, 8, 8), result));
+    Snapshot::finishStoring();
     QCOMPARE(openFiles(), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 42);
     for (int i = 0; i < 21; ++i)
@@ -370,10 +380,11 @@ void tst_UndoCommands::unreadableSnapshotChangesNothing()
 
     // The file of the old pixels no longer holds a picture: undo leaves the picture as it is.
     auto* command = new ImageChangeCommand(doc.imageLayer, QRect(4, 4, 10, 10), result);
-    QVERIFY(command->before->file);
+    Snapshot::finishStoring();
+    QVERIFY(!command->before->fileName().isEmpty());
     doc.undoStack.push(command);
     const QImage filled = *doc.imageLayer->image;
-    QFile spoiled(command->before->file->fileName());
+    QFile spoiled(command->before->fileName());
     QVERIFY(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
     spoiled.write("not a picture");
     spoiled.close();
