@@ -964,12 +964,7 @@ void MainWindow::patchfillProgress()
 {
     if (progressDialog->wasCanceled())
         return;
-    // Every level takes an equal share of the range, the coarsest first.
-    const int levelCount = std::max(1, fillProgress.levelCount.load(std::memory_order_relaxed));
-    const float step = 100.0f / float(levelCount);
-    const int value =
-            int(float(fillProgress.levelPercent.load(std::memory_order_relaxed)) * step / 100.0f
-                + float(fillProgress.levelIndex.load(std::memory_order_relaxed)) * step);
+    const int value = overallPercent(fillProgress);
     if (value != progressDialog->value())
         progressDialog->setValue(value);
 }
