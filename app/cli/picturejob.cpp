@@ -16,7 +16,6 @@
 #include "document.h"
 #include "donor.h"
 #include "guidelayer.h"
-#include "hugepageimage.h"
 #include "imagelayer.h"
 #include "linechangecommand.h"
 #include "maskfile.h"
@@ -77,6 +76,132 @@ QString oneLine(const QString& message)
     return message.simplified();
 }
 
+// The mask file decoded on another thread while the picture is, for the size the picture
+// declares.
+struct MaskAhead {
+    QSize declaredSize;
+    std::future<MaskPixels> pixels;
+};
+
+// With threads to spare, the mask file is decoded while the picture is: for the size the
+// picture declares, which is almost always the size it has once read. Not for a picture
+// that will be refused for its size: a mask of that size would be decoded for nothing.
+MaskAhead decodeMaskAhead(const QString& picture, const QString& mask, int fillThreads)
+{
+    MaskAhead ahead;
+    ahead.declaredSize = pngWithinBudget(picture) ? QImageReader(picture).size() : QSize();
+    if (fillThreads > 1 && ahead.declaredSize.isValid() && !overSizeLimit(ahead.declaredSize)) {
+        try {
+            ahead.pixels = std::async(std::launch::async, readMaskPixels, mask,
+                                      ahead.declaredSize);
+        } catch (const std::system_error&) {
+            // No thread to be had: the mask is decoded after the picture.
+        }
+    }
+    return ahead;
+}
+
+// The mask file's pixels for a picture of `size`: those decoded ahead, unless the file was left
+// undecoded for a size the picture turned out not to have.
+MaskPixels maskPixels(MaskAhead& ahead, const QString& mask, const QSize& size)
+{
+    const bool decodedAhead = ahead.pixels.valid();
+    MaskPixels pixels = decodedAhead ? ahead.pixels.get() : MaskPixels();
+    if (!decodedAhead || (!pixels.decoded && size != ahead.declaredSize))
+        pixels = readMaskPixels(mask, size);
+    return pixels;
+}
+
+// A picture opened as the window opens a file: upright, at 32 bits per pixel, with the format it
+// was read in remembered for saving, and its Exif block.
+struct OpenedPicture {
+    std::unique_ptr<QImage> image;
+    QImage::Format format = QImage::Format_Invalid;
+    Exiv2::ExifData exifData;
+};
+
+// Returns the line that says why the picture cannot be opened, or an empty string.
+QString openPicture(const QString& picture, OpenedPicture& opened)
+{
+    QSize refusedSize;
+    opened.image.reset(loadPicture(picture, &refusedSize));
+    if (!opened.image)
+        return refusedSize.isValid() ? tooLargeMessage(picture, "picture", refusedSize)
+                                     : picture + ": cannot read the picture";
+    readPictureMetadata(picture, opened.exifData);
+    opened.format = opened.image->format();
+    *opened.image = as32Bit(*opened.image);
+    return QString();
+}
+
+// Puts the marks of `file`, the file `fileName` of `what` ("mask", "donor"), on `layer` as the
+// window's Load Mask does. Returns the line that says why the file cannot be used, or an empty
+// string.
+QString addStroke(Document& document, Scribble* layer, const MaskFile& file,
+                  const QString& fileName, const QString& what)
+{
+    if (file.problem != MaskFile::NoProblem)
+        return problemLine(file, fileName, what, document.imageLayer->image->size());
+    document.undoStack.push(
+            new ScribbleChangeCommand(layer, new ScribbleImageAction(file.image, file.bounds)));
+    return QString();
+}
+
+// Puts the donor (when given), the mask and the guide lines on the document as the user would.
+// Both files may mark in white, as the black and white masks of other tools do. Returns the line
+// that says why a file cannot be used, or an empty string.
+QString addMarks(Document& document, const FillOptions& options, const QString& mask,
+                 MaskAhead& maskAhead)
+{
+    const QSize size = document.imageLayer->image->size();
+    // A donor given before the mask replaces the automatic area, as when the user paints the
+    // donor first.
+    if (!options.donorFile.isEmpty()) {
+        const MaskFile donor = readMaskFile(options.donorFile, size, MaskMarks{DonorColor, true});
+        const QString problem = addStroke(document, document.donor, donor, options.donorFile,
+                                          "donor");
+        if (!problem.isEmpty())
+            return problem;
+    }
+    const MaskFile marks =
+            maskStroke(maskPixels(maskAhead, mask, size), size, MaskMarks{MaskColor, true});
+    const QString problem = addStroke(document, document.mask, marks, mask, "mask");
+    if (!problem.isEmpty())
+        return problem;
+    if (!options.guides.isEmpty())
+        document.undoStack.push(
+                new LineChangeCommand(document.guideLayer, QVector<QLine>(), options.guides));
+    return QString();
+}
+
+// Fills the document's mask into `colours`. Returns the line that says why the fill failed or
+// that it was cancelled, or an empty string.
+QString fillColours(const Document& document, FillProgress& progress, const FillOptions& options,
+                    const std::atomic<bool>& cancelled, const QString& picture, cv::Mat& colours)
+{
+    bool filled = false;
+    try {
+        filled = fillDocumentColours(document, progress, cancelled, options.seed,
+                                     options.fillThreads, colours);
+    } catch (...) {
+        return picture + ": " + oneLine(fillFailureMessage(std::current_exception()));
+    }
+    return filled ? QString() : picture + ": cancelled";
+}
+
+// Applied inside the mask's rectangle, as the window applies a fill (its whole picture of the
+// result is never made here), but without the undo step's snapshots: nothing is ever undone.
+// Only the marked pixels change, and each keeps its alpha. Returns whether the file was written.
+bool saveFilled(Document& document, cv::Mat& colours, OpenedPicture& opened,
+                const QString& output, int quality)
+{
+    matToImage(colours, *document.imageLayer->image, document.mask->bounds,
+               *document.mask->image);
+    colours.release();
+    return savePicture(*document.imageLayer->image, opened.format, output, quality,
+                       opened.exifData);
+}
+
 } // namespace
 
 PictureJob::PictureJob(const QString& picture, const QString& mask, const QString& output)
@@ -105,105 +230,40 @@ void PictureJob::run(const FillOptions& options, const std::atomic<bool>& cancel
         state.store(Done, std::memory_order_release);
 }
 
-void PictureJob::fail(const QString& message)
+bool PictureJob::fail(const QString& message)
 {
     error = message;
     state.store(Failed, std::memory_order_release);
+    return false;
 }
 
 bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cancelled)
 {
-    if (cancelled.load(std::memory_order_relaxed)) {
-        fail(picture + ": cancelled");
-        return false;
-    }
+    if (cancelled.load(std::memory_order_relaxed))
+        return fail(picture + ": cancelled");
     state.store(Reading, std::memory_order_relaxed);
-    const QString problem = outputProblem(output);
-    if (!problem.isEmpty()) {
-        fail(output + ": " + problem);
-        return false;
-    }
+    QString problem = outputProblem(output);
+    if (!problem.isEmpty())
+        return fail(output + ": " + problem);
 
-    // With threads to spare, the mask file is decoded while the picture is: for the size the
-    // picture declares, which is almost always the size it has once read. Not for a picture
-    // that will be refused for its size: a mask of that size would be decoded for nothing.
-    std::future<MaskPixels> maskAhead;
-    const QSize declaredSize = pngWithinBudget(picture) ? QImageReader(picture).size() : QSize();
-    if (options.fillThreads > 1 && declaredSize.isValid() && !overSizeLimit(declaredSize)) {
-        try {
-            maskAhead = std::async(std::launch::async, readMaskPixels, mask, declaredSize);
-        } catch (const std::system_error&) {
-            // No thread to be had: the mask is decoded after the picture.
-        }
-    }
-    // Opened as the window opens a file: upright, at 32 bits per pixel, with the format it was
-    // read in remembered for saving.
-    QSize refusedSize;
-    QImage* loaded = loadPicture(picture, &refusedSize);
-    if (!loaded) {
-        fail(refusedSize.isValid() ? tooLargeMessage(picture, "picture", refusedSize)
-                                   : picture + ": cannot read the picture");
-        return false;
-    }
-    Exiv2::ExifData exifData;
-    readPictureMetadata(picture, exifData);
-    const QImage::Format imageFormat = loaded->format();
-    *loaded = as32Bit(*loaded);
-    Document document(loaded);
-    const QSize size = loaded->size();
-
-    // A donor given before the mask replaces the automatic area, as when the user paints the
-    // donor first. Both files may mark in white, as black and white masks of other tools do.
-    if (!options.donorFile.isEmpty()) {
-        const MaskFile donor = readMaskFile(options.donorFile, size, MaskMarks{DonorColor, true});
-        if (donor.problem != MaskFile::NoProblem) {
-            fail(problemLine(donor, options.donorFile, "donor", size));
-            return false;
-        }
-        document.undoStack.push(new ScribbleChangeCommand(
-                document.donor, new ScribbleImageAction(donor.image, donor.bounds)));
-    }
-    const bool decodedAhead = maskAhead.valid();
-    MaskPixels maskFile = decodedAhead ? maskAhead.get() : MaskPixels();
-    if (!decodedAhead || (!maskFile.decoded && size != declaredSize))
-        maskFile = readMaskPixels(mask, size);
-    const MaskFile marks = maskStroke(maskFile, size, MaskMarks{MaskColor, true});
-    if (marks.problem != MaskFile::NoProblem) {
-        fail(problemLine(marks, mask, "mask", size));
-        return false;
-    }
-    document.undoStack.push(new ScribbleChangeCommand(
-            document.mask, new ScribbleImageAction(marks.image, marks.bounds)));
-    if (!options.guides.isEmpty())
-        document.undoStack.push(
-                new LineChangeCommand(document.guideLayer, QVector<QLine>(), options.guides));
+    MaskAhead maskAhead = decodeMaskAhead(picture, mask, options.fillThreads);
+    OpenedPicture opened;
+    problem = openPicture(picture, opened);
+    if (!problem.isEmpty())
+        return fail(problem);
+    Document document(opened.image.release());
+    problem = addMarks(document, options, mask, maskAhead);
+    if (!problem.isEmpty())
+        return fail(problem);
 
     state.store(Filling, std::memory_order_relaxed);
     cv::Mat colours;
-    bool filled = false;
-    try {
-        filled = fillDocumentColours(document, progress, cancelled, options.seed,
-                                     options.fillThreads, colours);
-    } catch (...) {
-        fail(picture + ": " + oneLine(fillFailureMessage(std::current_exception())));
-        return false;
-    }
-    if (!filled) {
-        fail(picture + ": cancelled");
-        return false;
-    }
+    problem = fillColours(document, progress, options, cancelled, picture, colours);
+    if (!problem.isEmpty())
+        return fail(problem);
 
-    // Applied inside the mask's rectangle, as the window applies a fill (its whole picture of the
-    // result is never made here), but without the undo step's snapshots: nothing is ever undone.
     state.store(Saving, std::memory_order_relaxed);
-    // Only the marked pixels change, and each keeps its alpha.
-    matToImage(colours, *document.imageLayer->image, document.mask->bounds,
-               *document.mask->image);
-    colours.release();
-    if (!savePicture(*document.imageLayer->image, imageFormat, output, options.quality,
-                     exifData)) {
-        fail(output + ": cannot write the file");
-        return false;
-    }
+    if (!saveFilled(document, colours, opened, output, options.quality))
+        return fail(output + ": cannot write the file");
     return true;
 }
