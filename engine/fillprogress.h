@@ -17,13 +17,11 @@ struct FillProgress {
 };
 
 // The share of a whole fill done, in percent: each level counts for an equal part, the coarsest
-// first. Never 100 before the fill has ended, so that a progress bar that closes at its maximum
-// stays open until then; 0 for a fill without levels.
+// first; a fill whose level count is not known yet counts as one level. Never 100 before the fill
+// has ended, so that a progress bar that closes at its maximum stays open until then.
 inline int overallPercent(int levelPercent, int levelIndex, int levelCount)
 {
-    if (levelCount < 1)
-        return 0;
-    const float step = 100.0f / levelCount;
+    const float step = 100.0f / std::max(1, levelCount);
     const int value = static_cast<int>(levelPercent * step / 100 + levelIndex * step);
     return std::clamp(value, 0, 99);
 }

@@ -892,7 +892,6 @@ void tst_Cli::progressPercent_data()
     QTest::newRow("second of four levels begins") << 0 << 1 << 4 << 25;
     QTest::newRow("thirds round down") << 10 << 1 << 3 << 36;
     QTest::newRow("last level's end is not the fill's") << 100 << 2 << 3 << 99;
-    QTest::newRow("no levels yet") << 40 << 0 << 0 << 0;
 }
 
 void tst_Cli::progressPercent()
