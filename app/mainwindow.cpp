@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,6 +43,7 @@
 #include "magicwandtool.h"
 #include "mainview.h"
 #include "markertool.h"
+#include "maskfile.h"
 #include "messagedlg.h"
 #include "movetool.h"
 #include "picturefile.h"
@@ -961,12 +961,7 @@ void MainWindow::patchfillProgress()
 {
     if (progressDialog->wasCanceled())
         return;
-    // Every level takes an equal share of the range, the coarsest first.
-    const int levelCount = std::max(1, fillProgress.levelCount.load(std::memory_order_relaxed));
-    const float step = 100.0f / float(levelCount);
-    const int value =
-            int(float(fillProgress.levelPercent.load(std::memory_order_relaxed)) * step / 100.0f
-                + float(fillProgress.levelIndex.load(std::memory_order_relaxed)) * step);
+    const int value = overallPercent(fillProgress);
     if (value != progressDialog->value())
         progressDialog->setValue(value);
 }
@@ -1167,11 +1162,7 @@ void MainWindow::setImage(QImage* image)
     if (!image)
         return;
     imageFormat = image->format();
-    if (imageFormat != QImage::Format_RGB32 && imageFormat != QImage::Format_ARGB32) {
-        auto* converted = new QImage(image->convertToFormat(QImage::Format_RGB32));
-        delete image;
-        image = converted;
-    }
+    *image = as32Bit(*image);
     if (document) {
         waitForFill();
         hideOriginal();
@@ -1506,38 +1497,24 @@ void MainWindow::loadMask()
             tr("Open Mask"), QFileInfo(windowFilePath()).canonicalPath(), MaskFileType);
     if (fileName.isEmpty() || !document)
         return;
-    const QSize pictureSize = document->imageLayer->image->size();
-    QImageReader reader(fileName);
-    if (!pngWithinBudget(fileName) || !reader.canRead() || declaresBrokenSize(reader)) {
+    // Red marks only: the file as Save Mask writes it.
+    const MaskFile maskFile =
+            readMaskFile(fileName, document->imageLayer->image->size(), MaskMarks{MaskColor, false});
+    switch (maskFile.problem) {
+    case MaskFile::NoProblem:
+        break;
+    case MaskFile::Unreadable:
         patchfillError(tr("Cannot read file %1.").arg(fileName));
         return;
-    }
-    // The size the file declares is checked before decoding, so a small file that claims a huge
-    // picture never costs its full size in memory.
-    const QSize declared = reader.size();
-    if (declared.isValid() && declared != pictureSize) {
+    case MaskFile::TooLarge:
+    case MaskFile::OtherSize:
         patchfillError(tr("Mask size not equal image size."));
         return;
-    }
-    QImage maskFile = reader.read();
-    if (maskFile.isNull()) {
-        patchfillError(tr("Cannot read file %1.").arg(fileName));
-        return;
-    }
-    if (maskFile.size() != pictureSize) {
-        patchfillError(tr("Mask size not equal image size."));
-        return;
-    }
-    // The mask colour is looked for as a 32-bit value: palette, grey and 64-bit files are
-    // brought to that form first.
-    if (maskFile.format() != QImage::Format_ARGB32 && maskFile.format() != QImage::Format_RGB32)
-        maskFile = maskFile.convertToFormat(QImage::Format_ARGB32);
-    const QRect marked = colorBounds(maskFile, maskFile.rect(), MaskColor);
-    if (isEmptyRect(marked)) {
+    case MaskFile::NoMarks:
         patchfillError(tr("Empty mask"));
         return;
     }
-    auto* action = new ScribbleImageAction(maskFile.copy(marked), marked);
+    auto* action = new ScribbleImageAction(maskFile.image, maskFile.bounds);
     clearAll();
     document->undoStack.push(new ScribbleChangeCommand(document->mask, action));
 }

@@ -330,6 +330,16 @@ bool declaresBrokenSize(QImageReader& reader)
     return reader.supportsOption(QImageIOHandler::Size) && !reader.size().isValid();
 }
 
+bool is32Bit(const QImage& image)
+{
+    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+}
+
+QImage as32Bit(const QImage& image, QImage::Format otherFormat)
+{
+    return is32Bit(image) ? image : image.convertToFormat(otherFormat);
+}
+
 const QStringList& savedSuffixes()
 {
     static const QStringList suffixes = {"jpg", "jpeg", "png", "bmp", "tif", "tiff", "webp"};

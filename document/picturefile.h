@@ -40,6 +40,14 @@ QImage* loadPicture(const QString& fileName, QSize* refusedSize = nullptr);
 // is decoded: its decoder might allocate any amount for it.
 bool declaresBrokenSize(QImageReader& reader);
 
+// Whether the pixels of `image` are 32-bit values (RGB32 or ARGB32): the form the document's
+// layers hold and mask colours are looked for in.
+bool is32Bit(const QImage& image);
+// `image` itself when its pixels are 32-bit values already, otherwise converted to `otherFormat`:
+// RGB32 for a picture opened as a document, ARGB32 for a file whose transparency matters (a
+// mask).
+QImage as32Bit(const QImage& image, QImage::Format otherFormat = QImage::Format_RGB32);
+
 // The suffixes of the formats savePicture() writes with their Exif block (BMP holds none): the
 // Save As types and the outputs of the command line, lower case.
 const QStringList& savedSuffixes();

@@ -1,82 +1,52 @@
-// Loads the input as a mask file through the main window's Load Mask, on a freshly opened picture
-// of the size the seed masks have. The file dialog answers with the input; every message box is
-// closed as soon as it opens.
+// Reads the input as a mask file for a picture of the size the seed masks have, as the window's
+// Load Mask reads it (red marks only) and as the command line reads masks and donors (red or
+// green marks, or white ones), and checks that what comes back fits the picture.
 
-#include <QApplication>
-#include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
-#include <QSettings>
 
 #include <cstdlib>
 
 #include "fuzzfile.h"
-#include "mainwindow.h"
-#include "messagedlg.h"
-#include "startup.h"
-#include "testsettings.h"
+#include "maskfile.h"
 
 namespace {
 
 // Seed masks (scripts/fuzz-corpus.sh) have this size.
 const QSize PictureSize(48, 32);
 
-class FuzzWindow : public MainWindow
+// A stroke lies inside the picture with a 32-bit raster of its own size; a refusal carries no
+// stroke.
+void check(const MaskFile& file)
 {
-public:
-    QString answer;
-
-protected:
-    QString askOpenFileName(const QString&, const QString&, const QString&) override
-    {
-        return answer;
+    if (file.problem != MaskFile::NoProblem) {
+        if (!file.image.isNull() || !file.bounds.isNull())
+            std::abort();
+        return;
     }
-    QString askSaveFileName(const QString&, const QString&, const QString&, QString*) override
-    {
-        std::abort();  // Load Mask never saves
-    }
-};
-
-// Rejects every message box right after it shows, from inside the event loop of its exec().
-class MessageCloser : public QObject
-{
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<MessageDlg*>(watched))
-                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-        return false;
-    }
-};
-
-FuzzWindow* window = nullptr;
-QString pictureFile;
+    if (file.bounds.isEmpty() || !QRect(QPoint(), PictureSize).contains(file.bounds)
+        || file.image.size() != file.bounds.size()
+        || (file.image.format() != QImage::Format_ARGB32
+            && file.image.format() != QImage::Format_RGB32))
+        std::abort();
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* app = new QApplication(*argc, *argv);
-    isolateSettings();
-    initResources();
-    QSettings().setValue("Settings/ShowFirstStartScreen", false);
-    app->installEventFilter(new MessageCloser);
-
-    QImage picture(PictureSize, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    pictureFile = QDir(fuzzFolder()).filePath("picture.png");
-    if (!picture.save(pictureFile))
-        std::abort();
-    window = new FuzzWindow;
+    new QGuiApplication(*argc, *argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // A fresh picture each time keeps the undo history from growing over the run.
-    window->loadFile(pictureFile);
-    window->answer = writeInput("mask", data, size);
-    window->loadMask();
+    const QString input = writeInput("mask", data, size);
+    check(readMaskFile(input, PictureSize, MaskMarks{MaskColor, false}));
+    // The command line decodes once and looks for each kind of marks in the same pixels.
+    const MaskPixels pixels = readMaskPixels(input, PictureSize);
+    check(maskStroke(pixels, PictureSize, MaskMarks{MaskColor, true}));
+    check(maskStroke(pixels, PictureSize, MaskMarks{DonorColor, true}));
     return 0;
 }

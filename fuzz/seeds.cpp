@@ -114,6 +114,12 @@ bool masks(const QDir& dir)
     ok &= mask.convertToFormat(QImage::Format_Indexed8).save(dir.filePath("indexed.png"));
     ok &= mask.convertToFormat(QImage::Format_RGB32).save(dir.filePath("opaque.bmp"));
     ok &= mask.copy(0, 0, 40, 32).save(dir.filePath("narrow.png"));
+    // Black and white masks of other tools: white marks the object.
+    QImage grey(MaskSize, QImage::Format_Grayscale8);
+    grey.fill(0);
+    QPainter(&grey).fillRect(12, 8, 16, 10, Qt::white);
+    ok &= grey.save(dir.filePath("white.png"));
+    ok &= grey.convertToFormat(QImage::Format_Mono).save(dir.filePath("white.bmp"));
     return ok;
 }
 

@@ -227,6 +227,8 @@ private slots:
     void batchRefusesToOverwriteItsPictures();
     void interruptionLeavesNothingBehind();
     void progressBarsOnlyOnATerminal();
+    void progressPercent_data();
+    void progressPercent();
 
 private:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -879,6 +881,32 @@ void tst_Cli::progressBarsOnlyOnATerminal()
     QVERIFY2(shown.contains("picture.png") && shown.contains("done: " + path("tty.png")),
              qPrintable(shown));
     QVERIFY(onTerminal({"--quiet"}).trimmed().isEmpty());
+}
+
+void tst_Cli::progressPercent_data()
+{
+    QTest::addColumn<int>("levelPercent");
+    QTest::addColumn<int>("levelIndex");
+    QTest::addColumn<int>("levelCount");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("start") << 0 << 0 << 3 << 0;
+    QTest::newRow("half of one level") << 50 << 0 << 1 << 50;
+    QTest::newRow("second of four levels begins") << 0 << 1 << 4 << 25;
+    QTest::newRow("thirds round down") << 10 << 1 << 3 << 36;
+    QTest::newRow("last level's end is not the fill's") << 100 << 2 << 3 << 99;
+}
+
+void tst_Cli::progressPercent()
+{
+    QFETCH(int, levelPercent);
+    QFETCH(int, levelIndex);
+    QFETCH(int, levelCount);
+    QFETCH(int, percent);
+    FillProgress progress;
+    progress.levelPercent.store(levelPercent);
+    progress.levelIndex.store(levelIndex);
+    progress.levelCount.store(levelCount);
+    QCOMPARE(overallPercent(progress), percent);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -49,7 +49,8 @@ public:
 
 private:
     bool fill(const FillOptions& options, const std::atomic<bool>& cancelled);
-    void fail(const QString& message);
+    // Sets `error` and the state Failed; returns false, for fill() to return.
+    bool fail(const QString& message);
 };
 
 #endif

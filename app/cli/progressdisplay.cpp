@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "fillprogress.h"
 #include "picturejob.h"
 
 namespace {
@@ -32,9 +33,7 @@ QString barLine(const PictureJob& job)
     default:
         break;
     }
-    const int value = ProgressDisplay::percent(job.progress.levelPercent.load(std::memory_order_relaxed),
-                                               job.progress.levelIndex.load(std::memory_order_relaxed),
-                                               job.progress.levelCount.load(std::memory_order_relaxed));
+    const int value = overallPercent(job.progress);
     const int filled = value * BarWidth / 100;
     return QString("%1 [%2%3] %4%").arg(name, QString(filled, '#'),
                                         QString(BarWidth - filled, '-'))
@@ -47,16 +46,6 @@ ProgressDisplay::ProgressDisplay(std::FILE* stream, bool bars)
     : stream(stream)
     , bars(bars)
 {
-}
-
-int ProgressDisplay::percent(int levelPercent, int levelIndex, int levelCount)
-{
-    if (levelCount < 1)
-        return 0;
-    // As the window's progress dialog computes it.
-    const float step = 100.0f / levelCount;
-    const int value = static_cast<int>(levelPercent * step / 100 + levelIndex * step);
-    return std::clamp(value, 0, 99);
 }
 
 void ProgressDisplay::write(const QString& text)

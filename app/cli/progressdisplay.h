@@ -20,10 +20,6 @@ public:
     // thread, while other threads run the jobs.
     void update(const std::vector<PictureJob*>& jobs);
 
-    // The bar of a fill: its share of the whole, each level counting for an equal part, the
-    // coarsest first. Never 100 before the fill has ended.
-    static int percent(int levelPercent, int levelIndex, int levelCount);
-
 private:
     void write(const QString& text);
 
