@@ -192,24 +192,39 @@ MainWindow::~MainWindow()
 // ---------------------------------------------------------------------------------------------
 // Construction
 
+template <typename Slot>
+QAction* MainWindow::makeAction(const QString& text, const QString& statusTip, Slot slot)
+{
+    auto* action = new QAction(text, this);
+    action->setStatusTip(statusTip);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+// A checkable action of the tool bars on the side; `key`, if any, is its shortcut.
+template <typename Slot>
+QAction* MainWindow::makeToolAction(const QString& text, const QString& icon, const QString& key,
+                                    const QString& statusTip, Slot slot)
+{
+    QAction* action = makeAction(text, statusTip, slot);
+    action->setIcon(QIcon(icon));
+    if (!key.isEmpty())
+        action->setShortcut(QKeySequence(key));
+    action->setCheckable(true);
+    return action;
+}
+
 void MainWindow::createActions()
 {
-    auto makeAction = [this](const QString& text, const QString& statusTip, auto slot) {
-        auto* action = new QAction(text, this);
-        action->setStatusTip(statusTip);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    auto makeToolAction = [&](const QString& text, const QString& icon, const QString& key,
-                              const QString& statusTip, auto slot) {
-        QAction* action = makeAction(text, statusTip, slot);
-        action->setIcon(QIcon(icon));
-        if (!key.isEmpty())
-            action->setShortcut(QKeySequence(key));
-        action->setCheckable(true);
-        return action;
-    };
+    createFileActions();
+    createEditActions();
+    createViewActions();
+    createHelpActions();
+    createToolActions();
+}
 
+void MainWindow::createFileActions()
+{
     openAct = makeAction(tr("Open..."), tr("Open an existing file"), &MainWindow::open);
     openAct->setIcon(QIcon(":/img/open.svg"));
     openAct->setShortcut(QKeySequence::Open);
@@ -254,7 +269,10 @@ void MainWindow::createActions()
     }
     clearRecentAct = new QAction(tr("Clear List"), this);
     connect(clearRecentAct, &QAction::triggered, this, &MainWindow::clearRecentFilesList);
+}
 
+void MainWindow::createEditActions()
+{
     undoAct = makeAction(tr("Undo"), tr("Undo the last action"), &MainWindow::undo);
     undoAct->setIcon(iconWithDisabled(":/img/undo.svg", ":/img/undo-disabled.svg"));
     undoAct->setShortcut(QKeySequence::Undo);
@@ -285,7 +303,10 @@ void MainWindow::createActions()
     // Every binding of Refresh: on GNOME the first one is Ctrl+R, and F5 only the second.
     patchfillAct->setShortcuts(QKeySequence::Refresh);
     patchfillAct->setIconText(tr("Erase"));
+}
 
+void MainWindow::createViewActions()
+{
     // The canvas' zoom commands; each one's icon has a grey twin for when it is off.
     auto makeZoomAction = [this](const QString& text, const QString& icon, auto slot) {
         auto* action = new QAction(text, this);
@@ -301,7 +322,10 @@ void MainWindow::createActions()
     zoomOutAct = makeZoomAction(tr("Zoom Out"), "zoom-out", &MainView::zoomOut);
     zoomOutAct->setShortcut(QKeySequence::ZoomOut);
     zoomToFitAct = makeZoomAction(tr("Zoom to Fit"), "zoom-to-fit", &MainView::zoomToFit);
+}
 
+void MainWindow::createHelpActions()
+{
     aboutAct = makeAction(tr("About"), tr("Show the application's About box"),
                           &MainWindow::about);
     aboutAct->setIcon(QIcon(":/img/information.svg"));
@@ -319,7 +343,10 @@ void MainWindow::createActions()
 
     welcomeAct = makeAction(tr("Welcome"), tr("Show the application's Welcome "),
                             &MainWindow::welcome);
+}
 
+void MainWindow::createToolActions()
+{
     eraserAct = makeToolAction(tr("Eraser"), ":/img/eraser.svg", "E", tr("Erase markings"),
                                &MainWindow::setEraser);
     maskAct = makeToolAction(tr("Mask"), ":/img/red.svg", "R", tr("Mask"),
@@ -426,101 +453,30 @@ void MainWindow::createMenus()
     updateRecentFileActions();
 }
 
+namespace {
+
+// Puts the actions on the bar; each button gets its object name, by which the style sheet and
+// the tests find it.
+void addNamedButtons(QToolBar* bar,
+                     std::initializer_list<std::pair<QAction*, const char*>> buttons)
+{
+    for (const auto& [action, name] : buttons) {
+        bar->addAction(action);
+        bar->widgetForAction(action)->setObjectName(name);
+    }
+}
+
+} // namespace
+
 void MainWindow::createToolBars()
 {
-    fileToolBar = addToolBar("File");
+    createTopToolBars();
+    // The tools stand where a line of text begins: on the right in a right-to-left language.
+    createToolsToolBars(QApplication::isRightToLeft() ? Qt::RightToolBarArea
+                                                      : Qt::LeftToolBarArea);
+
     // The style decides the default; large-icon styles (high resolution screens) get 64 pixels.
     const QSize iconSize = fileToolBar->iconSize().width() > 48 ? QSize(64, 64) : QSize(32, 32);
-
-    auto nameButton = [](QToolBar* bar, QAction* action, const char* name) {
-        bar->widgetForAction(action)->setObjectName(name);
-    };
-
-    fileToolBar->addAction(openAct);
-    fileToolBar->addAction(saveAsAct);
-    viewOriginalButton = new QToolButton;
-    viewOriginalButton->setIcon(iconWithDisabled(":/img/view-diff.svg",
-                                                 ":/img/view-diff-disabled.svg"));
-    viewOriginalButton->setToolTip(tr("View Original"));
-    viewOriginalButton->setStatusTip(tr("View Original"));
-    connect(viewOriginalButton, &QToolButton::pressed, this, &MainWindow::viewOriginal);
-    connect(viewOriginalButton, &QToolButton::released, this, &MainWindow::hideOriginal);
-    viewOriginalButton->setEnabled(false);
-    fileToolBar->addWidget(viewOriginalButton);
-
-    editToolBar = addToolBar("Edit");
-    editToolBar->addAction(undoAct);
-    nameButton(editToolBar, undoAct, "undoBtn");
-    editToolBar->addAction(redoAct);
-    nameButton(editToolBar, redoAct, "redoBtn");
-
-    viewToolBar = addToolBar("View");
-    viewToolBar->addAction(zoomInAct);
-    nameButton(viewToolBar, zoomInAct, "zoomInBtn");
-    viewToolBar->addAction(zoomOutAct);
-    nameButton(viewToolBar, zoomOutAct, "zoomOutBtn");
-    viewToolBar->addAction(normalViewAct);
-    nameButton(viewToolBar, normalViewAct, "normalSizeBtn");
-    viewToolBar->addAction(zoomToFitAct);
-    nameButton(viewToolBar, zoomToFitAct, "zoomToFitBtn");
-
-    patchfillToolBar = addToolBar("Patchfill");
-    patchfillToolBar->addAction(patchfillAct);
-    nameButton(patchfillToolBar, patchfillAct, "patchfillBtn");
-    qobject_cast<QToolButton*>(patchfillToolBar->widgetForAction(patchfillAct))
-            ->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    patchfillToolBar->addAction(clearSelectionAct);
-    nameButton(patchfillToolBar, clearSelectionAct, "clearBtn");
-
-    helpToolBar = addToolBar("Help");
-    helpToolBar->addAction(helpAct);
-    nameButton(helpToolBar, helpAct, "helpBtn");
-
-    markerToolBar = addToolBar("Marker");
-    markerToolBar->addWidget(markerSizeBox);
-    markerToolBar->hide();
-
-    magicWandToolBar = addToolBar("MagicWand");
-    magicWandToolBar->addWidget(toleranceBox);
-    magicWandToolBar->hide();
-
-    toolsToolBar = new QToolBar(this);
-    // The tools stand where a line of text begins: on the right in a right-to-left language.
-    const Qt::ToolBarArea toolsArea = QApplication::isRightToLeft() ? Qt::RightToolBarArea
-                                                                    : Qt::LeftToolBarArea;
-    addToolBar(toolsArea, toolsToolBar);
-    toolsToolBar->addAction(markerAct);
-    nameButton(toolsToolBar, markerAct, "markerBtn");
-    toolsToolBar->addAction(lassoAct);
-    nameButton(toolsToolBar, lassoAct, "lassoBtn");
-    toolsToolBar->addAction(polygonalLassoAct);
-    nameButton(toolsToolBar, polygonalLassoAct, "polygonalLassoBtn");
-    toolsToolBar->addAction(magicWandAct);
-    nameButton(toolsToolBar, magicWandAct, "magicWandBtn");
-    toolsToolBar->addAction(eraserAct);
-    nameButton(toolsToolBar, eraserAct, "eraserBtn");
-    toolsToolBar->addAction(guideLinesAct);
-    nameButton(toolsToolBar, guideLinesAct, "lineBtn");
-    toolsToolBar->addSeparator();
-    toolsToolBar->addAction(moveAct);
-    nameButton(toolsToolBar, moveAct, "moveBtn");
-    toolsToolBar->hide();
-
-    // Clear Lines is offered only by the arrow beside the Guide Lines button.
-    auto* linesMenu = new QMenu(this);
-    linesMenu->addAction(clearLinesAct);
-    auto* lineButton = qobject_cast<QToolButton*>(toolsToolBar->widgetForAction(guideLinesAct));
-    lineButton->setMenu(linesMenu);
-    lineButton->setPopupMode(QToolButton::MenuButtonPopup);
-
-    modeToolBar = new QToolBar(this);
-    addToolBar(toolsArea, modeToolBar);
-    modeToolBar->addAction(maskAct);
-    nameButton(modeToolBar, maskAct, "maskBtn");
-    modeToolBar->addAction(donorAct);
-    nameButton(modeToolBar, donorAct, "donorBtn");
-    modeToolBar->hide();
-
     for (QToolBar* bar : {fileToolBar, editToolBar, viewToolBar, patchfillToolBar, helpToolBar,
                           markerToolBar, magicWandToolBar, toolsToolBar, modeToolBar})
         bar->setMovable(false);
@@ -536,6 +492,73 @@ void MainWindow::createToolBars()
             more->setStyleSheet(
                     "QToolButton { padding: 0; qproperty-icon: url(:/img/arrow-down.svg); }");
     }
+}
+
+void MainWindow::createTopToolBars()
+{
+    fileToolBar = addToolBar("File");
+    fileToolBar->addAction(openAct);
+    fileToolBar->addAction(saveAsAct);
+    viewOriginalButton = new QToolButton;
+    viewOriginalButton->setIcon(iconWithDisabled(":/img/view-diff.svg",
+                                                 ":/img/view-diff-disabled.svg"));
+    viewOriginalButton->setToolTip(tr("View Original"));
+    viewOriginalButton->setStatusTip(tr("View Original"));
+    connect(viewOriginalButton, &QToolButton::pressed, this, &MainWindow::viewOriginal);
+    connect(viewOriginalButton, &QToolButton::released, this, &MainWindow::hideOriginal);
+    viewOriginalButton->setEnabled(false);
+    fileToolBar->addWidget(viewOriginalButton);
+
+    editToolBar = addToolBar("Edit");
+    addNamedButtons(editToolBar, {{undoAct, "undoBtn"}, {redoAct, "redoBtn"}});
+
+    viewToolBar = addToolBar("View");
+    addNamedButtons(viewToolBar, {{zoomInAct, "zoomInBtn"},
+                                  {zoomOutAct, "zoomOutBtn"},
+                                  {normalViewAct, "normalSizeBtn"},
+                                  {zoomToFitAct, "zoomToFitBtn"}});
+
+    patchfillToolBar = addToolBar("Patchfill");
+    addNamedButtons(patchfillToolBar, {{patchfillAct, "patchfillBtn"},
+                                       {clearSelectionAct, "clearBtn"}});
+    qobject_cast<QToolButton*>(patchfillToolBar->widgetForAction(patchfillAct))
+            ->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    helpToolBar = addToolBar("Help");
+    addNamedButtons(helpToolBar, {{helpAct, "helpBtn"}});
+
+    markerToolBar = addToolBar("Marker");
+    markerToolBar->addWidget(markerSizeBox);
+    markerToolBar->hide();
+
+    magicWandToolBar = addToolBar("MagicWand");
+    magicWandToolBar->addWidget(toleranceBox);
+    magicWandToolBar->hide();
+}
+
+void MainWindow::createToolsToolBars(Qt::ToolBarArea area)
+{
+    toolsToolBar = new QToolBar(this);
+    addToolBar(area, toolsToolBar);
+    addNamedButtons(toolsToolBar, {{markerAct, "markerBtn"}, {lassoAct, "lassoBtn"},
+                                   {polygonalLassoAct, "polygonalLassoBtn"},
+                                   {magicWandAct, "magicWandBtn"}, {eraserAct, "eraserBtn"},
+                                   {guideLinesAct, "lineBtn"}});
+    toolsToolBar->addSeparator();
+    addNamedButtons(toolsToolBar, {{moveAct, "moveBtn"}});
+    toolsToolBar->hide();
+
+    // Clear Lines is offered only by the arrow beside the Guide Lines button.
+    auto* linesMenu = new QMenu(this);
+    linesMenu->addAction(clearLinesAct);
+    auto* lineButton = qobject_cast<QToolButton*>(toolsToolBar->widgetForAction(guideLinesAct));
+    lineButton->setMenu(linesMenu);
+    lineButton->setPopupMode(QToolButton::MenuButtonPopup);
+
+    modeToolBar = new QToolBar(this);
+    addToolBar(area, modeToolBar);
+    addNamedButtons(modeToolBar, {{maskAct, "maskBtn"}, {donorAct, "donorBtn"}});
+    modeToolBar->hide();
 }
 
 void MainWindow::createStatusBar()
@@ -659,21 +682,21 @@ void MainWindow::setMove()
 void MainWindow::setMaskMode()
 {
     maskAct->setChecked(true);
-    if (!document)
-        return;
-    document->donor->setVisible(false);
-    document->guideLayer->setVisible(false);
-    view->setCurrentLayer(document->mask);
-    updateToolColor();
+    showMarkedLayer(false);
 }
 
 void MainWindow::setDonorMode()
 {
+    showMarkedLayer(true);
+}
+
+void MainWindow::showMarkedLayer(bool donorArea)
+{
     if (!document)
         return;
+    document->donor->setVisible(donorArea);
     document->guideLayer->setVisible(false);
-    document->donor->setVisible(true);
-    view->setCurrentLayer(document->donor);
+    view->setCurrentLayer(donorArea ? static_cast<Layer*>(document->donor) : document->mask);
     updateToolColor();
 }
 
@@ -1498,8 +1521,8 @@ void MainWindow::loadMask()
     if (fileName.isEmpty() || !document)
         return;
     // Red marks only: the file as Save Mask writes it.
-    const MaskFile maskFile =
-            readMaskFile(fileName, document->imageLayer->image->size(), MaskMarks{MaskColor, false});
+    const MaskFile maskFile = readMaskFile(fileName, document->imageLayer->image->size(),
+                                           MaskMarks{MaskColor, false});
     switch (maskFile.problem) {
     case MaskFile::NoProblem:
         break;

@@ -124,12 +124,27 @@ protected:
 
 private:
     void createActions();
+    void createFileActions();
+    void createEditActions();
+    void createViewActions();
+    void createHelpActions();
+    void createToolActions();
+    template <typename Slot>
+    QAction* makeAction(const QString& text, const QString& statusTip, Slot slot);
+    template <typename Slot>
+    QAction* makeToolAction(const QString& text, const QString& icon, const QString& key,
+                            const QString& statusTip, Slot slot);
     void readSettings();
     void writeSettings();
     void createMenus();
     void createToolBars();
+    void createTopToolBars();
+    void createToolsToolBars(Qt::ToolBarArea area);
     void createStatusBar();
     void updateActions();
+    // Marks on the donor area or on the mask from here on, showing that layer (the guide lines
+    // are hidden meanwhile).
+    void showMarkedLayer(bool donorArea);
     void updateToolColor();
     // Checks the tool bar's button of the tool the canvas uses now.
     void showCurrentTool(LayerTool* tool);
