@@ -20,6 +20,7 @@
 
 #include "document.h"
 #include "donor.h"
+#include "exiffixtures.h"
 #include "fillprogress.h"
 #include "imagechangecommand.h"
 #include "imagelayer.h"
@@ -179,13 +180,6 @@ CliRun runCli(const QStringList& arguments, const QString& workingDirectory = QS
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
-}
-
-Exiv2::ExifData exifOf(const QString& path)
-{
-    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-    image->readMetadata();
-    return image->exifData();
 }
 
 QString exifValue(const Exiv2::ExifData& data, const char* key)
@@ -475,15 +469,11 @@ void tst_Cli::keepsExifAndReadsUpright()
     // Stored on its side (Orientation 6): upright it is 96 x 64, as the mask is.
     const QImage upright = testPicture(size, object);
     QVERIFY(upright.transformed(QTransform().rotate(-90)).save(path("camera.jpg"), "JPEG", 95));
-    {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path("camera.jpg")).toStdString());
-        Exiv2::ExifData exif;
-        exif["Exif.Image.Make"] = "TestCamera";
-        exif["Exif.Image.Orientation"] = uint16_t(6);
-        exif["Exif.Photo.DateTimeOriginal"] = "2024:05:01 10:20:30";
-        image->setExifData(exif);
-        image->writeMetadata();
-    }
+    Exiv2::ExifData camera;
+    camera["Exif.Image.Make"] = "TestCamera";
+    camera["Exif.Image.Orientation"] = uint16_t(6);
+    camera["Exif.Photo.DateTimeOriginal"] = "2024:05:01 10:20:30";
+    writeExif(path("camera.jpg"), camera);
     QVERIFY(maskImage(size, object, ProgramMask).save(path("camera-mask.png")));
 
     const CliRun run = runCli({"--quality", "90", path("camera.jpg"), path("camera-mask.png"),

@@ -18,6 +18,7 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
+#include "exiffixtures.h"
 #include "fixtures.h"
 #include "picturefile.h"
 #include "startup.h"
@@ -322,15 +323,11 @@ void tst_Faults::damagedExif()
     const QString path = dir.filePath("camera.jpg");
     const QImage original = gradient(64, 48);
     QVERIFY(original.save(path));
-    {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-        Exiv2::ExifData exif;
-        exif["Exif.Image.Make"] = "Testmaker";
-        exif["Exif.Image.Orientation"] = uint16_t(6);
-        exif["Exif.Photo.DateTimeOriginal"] = "2024:05:01 12:00:00";
-        image->setExifData(exif);
-        image->writeMetadata();
-    }
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = "Testmaker";
+    exif["Exif.Image.Orientation"] = uint16_t(6);
+    exif["Exif.Photo.DateTimeOriginal"] = "2024:05:01 12:00:00";
+    writeExif(path, exif);
     QByteArray jpeg = contentsOf(path);
     const int tiff = tiffHeaderOf(jpeg);
     QVERIFY(tiff > 0);

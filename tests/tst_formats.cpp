@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "document.h"
+#include "exiffixtures.h"
 #include "imagelayer.h"
 #include "picturefile.h"
 #include "qualitydlg.h"
@@ -108,13 +109,10 @@ void tst_Formats::writeSource(const QString& fileName)
     painter.fillRect(0, 0, 16, 8, Qt::red);
     painter.end();
     QVERIFY(picture.save(fileName, "JPEG", 95));
-    auto image = Exiv2::ImageFactory::open(toWidePath(fileName));
-    image->readMetadata();
     Exiv2::ExifData exif;
     exif["Exif.Image.Make"] = Make;
     exif["Exif.Image.Orientation"] = uint16_t(6);
-    image->setExifData(exif);
-    image->writeMetadata();
+    writeExif(fileName, exif);
 }
 
 void tst_Formats::openAndSave_data()

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "exiffixtures.h"
 #include "fixtures.h"
 #include "picturefile.h"
 #include "testsettings.h"
@@ -23,19 +24,6 @@ namespace {
 
 const QRgb Red = 0xFFFF0000;
 const QRgb Blue = 0xFF0000FF;
-
-std::string nativeName(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-// The Exif block as it is stored in the file.
-Exiv2::ExifData exifOf(const QString& path)
-{
-    auto image = Exiv2::ImageFactory::open(nativeName(path));
-    image->readMetadata();
-    return image->exifData();
-}
 
 // The ICC profile as it is stored in the file; empty when there is none.
 QByteArray iccOf(const QString& path)
@@ -46,15 +34,6 @@ QByteArray iccOf(const QString& path)
         return QByteArray();
     const Exiv2::DataBuf* icc = image->iccProfile();
     return QByteArray(reinterpret_cast<const char*>(icc->pData_), int(icc->size_));
-}
-
-// Replaces the Exif block of a picture file, keeping its colour profile.
-void writeExif(const QString& path, const Exiv2::ExifData& data)
-{
-    auto image = Exiv2::ImageFactory::open(nativeName(path));
-    image->readMetadata();
-    image->setExifData(data);
-    image->writeMetadata();
 }
 
 int countKey(const Exiv2::ExifData& data, const char* key)
