@@ -125,14 +125,17 @@ void drawMarkStroke(QPainter& p, const QPointF& from, const QPointF& to, qreal w
 }
 
 // A photograph with a thin light frame and a soft shadow.
-void drawPhoto(QPainter& p, const QRectF& r, bool post, bool marked)
+// The coast in a tile of rounded corners over its soft shadow; with `marked`, an object on it is
+// painted over as the marker does. The tile's frame is left to the caller.
+void drawCoastTile(QPainter& p, const QRectF& r, qreal radius, int shadowAlpha,
+                   const QPointF& shadowOffset, bool post, bool marked)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 90));
-    p.drawRoundedRect(r.translated(3, 4), 6, 6);
+    p.setBrush(QColor(0, 0, 0, shadowAlpha));
+    p.drawRoundedRect(r.translated(shadowOffset), radius, radius);
 
     QPainterPath frame;
-    frame.addRoundedRect(r, 6, 6);
+    frame.addRoundedRect(r, radius, radius);
     p.save();
     p.setClipPath(frame);
     drawCoast(p, r, post);
@@ -142,6 +145,11 @@ void drawPhoto(QPainter& p, const QRectF& r, bool post, bool marked)
                        QPointF(x, r.top() + r.height() * 0.84), r.width() * 0.09);
     }
     p.restore();
+}
+
+void drawPhoto(QPainter& p, const QRectF& r, bool post, bool marked)
+{
+    drawCoastTile(p, r, 6, 90, QPointF(3, 4), post, marked);
     p.setPen(QPen(QColor(0xD3, 0xD3, 0xD3), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r, 6, 6);
@@ -183,15 +191,7 @@ QImage drawAppPicture()
     p.setRenderHint(QPainter::Antialiasing);
 
     const QRectF tile(6, 6, size - 12, size - 12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 100));
-    p.drawRoundedRect(tile.translated(2, 3), 22, 22);
-    QPainterPath shape;
-    shape.addRoundedRect(tile, 22, 22);
-    p.save();
-    p.setClipPath(shape);
-    drawCoast(p, tile, false);
-    p.restore();
+    drawCoastTile(p, tile, 22, 100, QPointF(2, 3), false, false);
 
     const QRectF patch(tile.left() + tile.width() * 0.2, tile.top() + tile.height() * 0.34,
                        tile.width() * 0.28, tile.height() * 0.5);
