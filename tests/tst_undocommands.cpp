@@ -84,6 +84,7 @@ private slots:
     void imageChangeUndoRedo();
     void fillStepUndoesAsOne();
     void snapshotStaysInMemoryWithoutTemporaryFiles();
+    void undoAndRedoWhileSnapshotsAreStored();
     void snapshotFilesGoWithTheirCommand();
     void snapshotsHoldNoOpenFiles();
     void unreadableSnapshotChangesNothing();
@@ -296,6 +297,38 @@ void tst_UndoCommands::snapshotStaysInMemoryWithoutTemporaryFiles()
     QCOMPARE(*doc.imageLayer->image, original);
     doc.undoStack.redo();
     QCOMPARE(*doc.imageLayer->image, patched(original, result, rect));
+}
+
+// Snapshots are stored in the background: undo and redo must not wait for that, nor depend on
+// how far it has come.
+void tst_UndoCommands::undoAndRedoWhileSnapshotsAreStored()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TempDirOverride tmp(QFile::encodeName(dir.path()));
+    const QImage original = noise(QSize(700, 500), QImage::Format_RGB32, 70);
+    Document doc(new QImage(original));
+    QImage expected = original;
+    QVector<QImage> states{original};
+    for (int i = 0; i < 4; ++i) {
+        const QImage result = noise(original.size(), QImage::Format_RGB32, 71 + i);
+        const QRect rect(20 * i, 10 * i, 600, 400);
+        doc.undoStack.push(new ImageChangeCommand(doc.imageLayer, rect, result));
+        expected = patched(expected, result, rect);
+        QCOMPARE(*doc.imageLayer->image, expected);
+        states.append(expected);
+        // At once, while this step's snapshots may still be on their way to the disk.
+        doc.undoStack.undo();
+        QCOMPARE(*doc.imageLayer->image, states[i]);
+        doc.undoStack.redo();
+        QCOMPARE(*doc.imageLayer->image, expected);
+    }
+    Snapshot::finishStoring();
+    for (int i = 3; i >= 0; --i) {
+        doc.undoStack.undo();
+        QCOMPARE(*doc.imageLayer->image, states[i]);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 8);
 }
 
 void tst_UndoCommands::snapshotFilesGoWithTheirCommand()
