@@ -1,16 +1,10 @@
 #include "scalesynthesizer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
-#include <exception>
-#include <functional>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -20,6 +14,7 @@
 
 #include "fillprogress.h"
 #include "fillrandom.h"
+#include "crew.h"
 #include "hugepageallocator.h"
 
 namespace {
@@ -66,125 +61,6 @@ constexpr std::size_t BoundRefreshInterval = 64;
 
 // Coherence candidates remembered per target, to score none twice in a row.
 constexpr int RecentCandidates = 8;
-
-// How long a thread spins before it sleeps. Between two rounds of a level the calling thread
-// writes the round's results, ten microseconds or more; a sleeping partner takes about as long
-// again to wake on a virtual machine, so it spins through that. Longer would hold a processor
-// that a busy machine's other threads could use.
-constexpr std::chrono::microseconds WaitSpinTime(50);
-// The clock is read once every so many pause instructions.
-constexpr int SpinsPerClockReading = 64;
-
-// Where the threads of a level wait for each other. A partner is usually about to finish, so a
-// waiter spins briefly; then it sleeps, so that a busy machine's processors go to the threads
-// that have work. ring() wakes the sleepers after a change that they may be waiting for.
-class Doorbell
-{
-public:
-    template <typename Ready>
-    void wait(Ready ready)
-    {
-        const auto until = std::chrono::steady_clock::now() + WaitSpinTime;
-        for (int spins = 1;; ++spins) {
-            if (ready())
-                return;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-            if (spins % SpinsPerClockReading == 0 && std::chrono::steady_clock::now() >= until)
-                break;
-        }
-        std::unique_lock<std::mutex> lock(mutex);
-        sleepers.fetch_add(1, std::memory_order_seq_cst);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        condition.wait(lock, ready);
-        sleepers.fetch_sub(1, std::memory_order_relaxed);
-    }
-
-    void ring()
-    {
-        // Either a waiter sees the change before it sleeps, or this sees the waiter.
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        if (sleepers.load(std::memory_order_seq_cst) > 0) {
-            std::lock_guard<std::mutex> lock(mutex);
-            condition.notify_all();
-        }
-    }
-
-private:
-    std::atomic<int> sleepers{0};
-    std::mutex mutex;
-    std::condition_variable condition;
-};
-
-// Threads that help the calling thread with one level, in rounds: the calling thread starts a
-// round, does its own share and waits until every helper has done its share. The first
-// exception of a helper is thrown again in the calling thread at the end of the round.
-class Crew
-{
-public:
-    ~Crew() { stop(); }
-
-    void start(int helpers, std::function<void(int)> work)
-    {
-        for (int share = 1; share <= helpers; ++share) {
-            threads.emplace_back([this, share, work] {
-                for (std::uint64_t seen = 0;;) {
-                    doorbell.wait([&] {
-                        return round.load(std::memory_order_acquire) != seen
-                            || over.load(std::memory_order_acquire);
-                    });
-                    if (over.load(std::memory_order_acquire))
-                        return;
-                    seen = round.load(std::memory_order_acquire);
-                    try {
-                        work(share);
-                    } catch (...) {
-                        std::lock_guard<std::mutex> lock(mutex);
-                        if (!failure)
-                            failure = std::current_exception();
-                    }
-                    finished.fetch_add(1, std::memory_order_acq_rel);
-                    doorbell.ring();
-                }
-            });
-        }
-    }
-
-    // Everything the calling thread wrote before is seen by the helpers' work, and everything
-    // they wrote is seen after it.
-    template <typename Work>
-    void runRound(Work ownWork)
-    {
-        const int helpers = int(threads.size());
-        finished.store(0, std::memory_order_relaxed);
-        round.fetch_add(1, std::memory_order_acq_rel);
-        doorbell.ring();
-        ownWork();
-        doorbell.wait([&] { return finished.load(std::memory_order_acquire) == helpers; });
-        std::lock_guard<std::mutex> lock(mutex);
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-
-    void stop()
-    {
-        over.store(true, std::memory_order_release);
-        doorbell.ring();
-        for (std::thread& thread : threads)
-            thread.join();
-        threads.clear();
-    }
-
-private:
-    std::vector<std::thread> threads;
-    std::atomic<std::uint64_t> round{0};
-    std::atomic<int> finished{0};
-    std::atomic<bool> over{false};
-    Doorbell doorbell;
-    std::mutex mutex;
-    std::exception_ptr failure;
-};
 
 } // namespace
 
@@ -574,42 +450,6 @@ bool wideScoringSupported()
 
 #endif
 
-// Levels with fewer pixels are got ready on one thread.
-constexpr std::size_t ThreadedPixels = std::size_t(1) << 20;
-
-// Calls rows(top, bottom) for consecutive bands of the rows 0 ... height - 1, one band per
-// thread, on `threads` threads (the calling one included) when there are enough pixels.
-template <typename Rows>
-void shareRows(int height, std::size_t pixels, int threads, Rows rows)
-{
-    const int bands = pixels >= ThreadedPixels ? std::min(threads, height) : 1;
-    std::vector<std::thread> helpers;
-    std::exception_ptr failure;
-    std::mutex mutex;
-    for (int band = 1; band < bands; ++band) {
-        const int top = int(std::int64_t(height) * band / bands);
-        const int bottom = int(std::int64_t(height) * (band + 1) / bands);
-        helpers.emplace_back([&, top, bottom] {
-            try {
-                rows(top, bottom);
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(mutex);
-                failure = std::current_exception();
-            }
-        });
-    }
-    try {
-        rows(0, int(std::int64_t(height) / bands));
-    } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex);
-        failure = std::current_exception();
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 bool isUnset(const cv::Vec2i& source)
 {
     return source[0] == -1 && source[1] == -1;
@@ -659,11 +499,11 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
     useLevel(level, map);
     if (stopped())
         return true;
-    findSources();
+    sources.find(*labels);
     if (stopped())
         return true;
     const std::vector<cv::Point> targets = visitingOrder();
-    if (targets.empty() || sourceCount == 0)
+    if (targets.empty() || sources.count() == 0)
         return false;
 
     buildCostTables(ColourSigma, guideWeight);
@@ -677,85 +517,6 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
     else
         refineTargets(targets, progress);
     return true;
-}
-
-void ScaleSynthesizer::findSources()
-{
-    sourceRuns.clear();
-    firstRunOfRow.assign(std::size_t(height) + 1, 0);
-    std::uint32_t count = 0;
-    for (int y = 0; y < height; ++y) {
-        firstRunOfRow[y] = std::uint32_t(sourceRuns.size());
-        const std::uint8_t* row = labels->ptr<std::uint8_t>(y);
-        for (int x = 0; x < width;) {
-            if (row[x] != Source) {
-                ++x;
-                continue;
-            }
-            sourceRuns.push_back({x, y, count});
-            for (; x < width && row[x] == Source; ++x)
-                ++count;
-        }
-    }
-    firstRunOfRow[height] = std::uint32_t(sourceRuns.size());
-    sourceCount = count;
-    // Buckets of a half to a quarter of the average run: finding a source rarely takes more
-    // than one step along the runs, and the index stays small enough for the nearest caches.
-    bucketShift = 0;
-    while (bucketShift < 31 && (std::size_t(1) << (bucketShift + 2)) * sourceRuns.size() <= count)
-        ++bucketShift;
-    runOfBucket.assign((count >> bucketShift) + 1, 0);
-    std::size_t run = 0;
-    for (std::size_t b = 0; b < runOfBucket.size(); ++b) {
-        const std::size_t k = b << bucketShift;
-        while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= k)
-            ++run;
-        runOfBucket[b] = std::uint32_t(run);
-    }
-}
-
-cv::Point ScaleSynthesizer::sourceAt(std::size_t k) const
-{
-    std::size_t run = runOfBucket[k >> bucketShift];
-    // Usually one step at most, taken without a branch: its outcome is anybody's guess.
-    if (run + 2 < sourceRuns.size())
-        run += sourceRuns[run + 1].before <= k;
-    while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= k)
-        ++run;
-    const SourceRun& r = sourceRuns[run];
-    return cv::Point(r.x + int(k - r.before), r.y);
-}
-
-bool ScaleSynthesizer::isSource(int x, int y) const
-{
-    const auto first = sourceRuns.begin() + firstRunOfRow[y];
-    const auto last = sourceRuns.begin() + firstRunOfRow[y + 1];
-    // The last run of the row that starts at x or before it.
-    auto run = std::upper_bound(first, last, x,
-                                [](int x, const SourceRun& r) { return x < r.x; });
-    if (run == first)
-        return false;
-    --run;
-    const std::size_t end = run + 1 != sourceRuns.end() ? run[1].before : sourceCount;
-    return std::size_t(x - run->x) < end - run->before;
-}
-
-template <typename Visit>
-void ScaleSynthesizer::forEachSource(std::size_t begin, std::size_t end, Visit visit) const
-{
-    if (begin >= end)
-        return;
-    std::size_t run = runOfBucket[begin >> bucketShift];
-    while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= begin)
-        ++run;
-    for (std::size_t k = begin; k < end; ++run) {
-        const SourceRun& r = sourceRuns[run];
-        const std::size_t runEnd =
-                std::min(end, run + 1 < sourceRuns.size() ? std::size_t(sourceRuns[run + 1].before)
-                                                          : sourceCount);
-        for (; k < runEnd; ++k)
-            visit(cv::Point(r.x + int(k - r.before), r.y));
-    }
 }
 
 // Takes a working copy of the level, in cells or in compact cells; synthesizePixel writes every
@@ -934,7 +695,7 @@ void ScaleSynthesizer::shuffleTargets(std::vector<cv::Point>& targets)
 std::vector<std::int64_t> ScaleSynthesizer::costsAgainstSources() const
 {
     std::vector<std::int64_t> counts(6 * 256, 0);
-    forEachSource(0, sourceCount, [&](cv::Point c) {
+    sources.forEach(0, sources.count(), [&](cv::Point c) {
         const Cell known = cell(c.x, c.y);
         for (int ch = 0; ch < 3; ++ch) {
             ++counts[ch * 256 + known.colour[ch]];
@@ -984,7 +745,7 @@ void ScaleSynthesizer::orderProbes(Workspace& ws, const std::vector<std::int64_t
 void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
                                          FillProgress& progress)
 {
-    const int crewSize = sourceCount >= ThreadedSources ? threads : 1;
+    const int crewSize = sources.count() >= ThreadedSources ? threads : 1;
     Workspace& ws = workspaces[0];
     ws.neighbourhood.reserve(neighbourCount);
     ws.probes.reserve(neighbourCount);
@@ -1005,8 +766,8 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
     int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
 
     const auto scanRun = [&](int run) {
-        const std::size_t first = sourceCount * run / runCount;
-        const std::size_t last = sourceCount * (run + 1) / runCount;
+        const std::size_t first = sources.count() * run / runCount;
+        const std::size_t last = sources.count() * (run + 1) / runCount;
         // A candidate of this run wins only with a score below the best of the runs before it,
         // and not above the best of the runs after it.
         const auto bound = [&] {
@@ -1033,7 +794,7 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
         } else {
             int limit = INT_MAX;
             std::size_t scored = 0;
-            forEachSource(first, last, [&](cv::Point c) {
+            sources.forEach(first, last, [&](cv::Point c) {
                 if (scored++ % BoundRefreshInterval == 0)
                     limit = std::min(own, bound());
                 if (score(ws, c, limit) == Verdict::Better)
@@ -1229,19 +990,19 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
         return false;
 
     if (randomCandidates == 0) {
-        scanSources(ws, 0, sourceCount, best, bestPos);
+        scanSources(ws, 0, sources.count(), best, bestPos);
         return true;
     }
     // The draws are made up front (the generator is this target's own), so that the memory of
     // the candidates a few steps ahead can be requested while the current one is scored.
     cv::RNG g(candidateSeed);
-    const auto count = static_cast<std::uint32_t>(sourceCount);
+    const auto count = static_cast<std::uint32_t>(sources.count());
     // g.next() % count, without a division.
     const std::uint64_t reciprocal = ~std::uint64_t(0) / count + 1;
     ws.picks.resize(randomCandidates);
     for (cv::Point& pick : ws.picks) {
         const std::uint64_t fraction = reciprocal * std::uint32_t(g.next());
-        pick = sourceAt(std::size_t((static_cast<unsigned __int128>(fraction) * count) >> 64));
+        pick = sources.at(std::size_t((static_cast<unsigned __int128>(fraction) * count) >> 64));
     }
     // Most candidates are decided by the first group of probes: their cells are requested,
     // which takes a row or two above and below the candidate.
@@ -1355,7 +1116,7 @@ bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
         if (isUnset(source))
             continue;
         const cv::Point c(source[0] - s.dx, source[1] - s.dy);
-        if (inside(c.x, c.y) && isSource(c.x, c.y) && !attempt(c))
+        if (inside(c.x, c.y) && sources.contains(c.x, c.y) && !attempt(c))
             return false;
     }
     return true;
@@ -1364,7 +1125,7 @@ bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
 void ScaleSynthesizer::scanSources(const Workspace& ws, std::size_t begin, std::size_t end,
                                    int& best, cv::Point& bestPos) const
 {
-    forEachSource(begin, end, [&](cv::Point c) {
+    sources.forEach(begin, end, [&](cv::Point c) {
         if (score(ws, c, best) == Verdict::Better)
             bestPos = c;
     });
@@ -1386,8 +1147,8 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
     constexpr int Lanes = 16;
     constexpr int BlocksPerBound = int(BoundRefreshInterval / Lanes);
     const cv::Rect& box = ws.probeBox;
-    const cv::Point from = sourceAt(begin);
-    const cv::Point to = sourceAt(end - 1);
+    const cv::Point from = sources.at(begin);
+    const cv::Point to = sources.at(end - 1);
     int blocks = 0;
     limit = bound();
     // With compact cells, what every probe costs in guidance against the candidates of the row.

@@ -10,6 +10,7 @@
 #include <opencv2/core.hpp>
 
 #include "rasterconversion.h"
+#include "sourceindex.h"
 
 class FillRandom;
 struct FillProgress;
@@ -170,26 +171,7 @@ private:
     const double guideWeight;
     FillRandom& random;
 
-    // The level's Source pixels in row-major order, kept as runs of neighbouring pixels on a row
-    // (a list of every one would be as large as the level): sourceAt finds the k-th one.
-    struct SourceRun {
-        int x;                  // first column
-        int y;                  // row
-        std::uint32_t before;   // sources before this run
-    };
-    std::vector<SourceRun> sourceRuns;
-    std::vector<std::uint32_t> runOfBucket;   // the run holding source b << bucketShift
-    int bucketShift = 0;
-    std::size_t sourceCount = 0;
-    std::vector<std::uint32_t> firstRunOfRow;   // row y's runs: from firstRunOfRow[y] to [y + 1]
-    void findSources();
-    cv::Point sourceAt(std::size_t k) const;
-    // Whether (x, y), inside the level, is a Source pixel; read from the runs, which stay in the
-    // caches.
-    bool isSource(int x, int y) const;
-    // Calls visit(c) for the sources from begin to end, in order.
-    template <typename Visit>
-    void forEachSource(std::size_t begin, std::size_t end, Visit visit) const;
+    SourceIndex sources;
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
     struct FreeBlock { void operator()(void* block) const; };
     std::unique_ptr<Cell[], FreeBlock> cells;
