@@ -176,7 +176,7 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
         progress.levelIndex.store(count - 1 - j, std::memory_order_relaxed);
         {
             ScaleSynthesizer synthesizer(plan[j].randomCandidates, plan[j].neighbourCount,
-                                         cancelled, guideWeight, random, workers);
+                                         cancelled, guideWeight, random, workers, tuning);
             synthesizer.synthesizeLevel({pictures[j], labelLevels[j], guides[j]}, sourceMap,
                                         progress);
         }

@@ -7,11 +7,6 @@
 #include <new>
 #include <utility>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PATCHFILL_WIDE_SCORING 1
-#endif
-
 #include "fillprogress.h"
 #include "fillrandom.h"
 #include "crew.h"
@@ -64,391 +59,7 @@ constexpr int RecentCandidates = 8;
 
 } // namespace
 
-// The cost tables as the sixteen-candidate scorer reads them. Both tables are symmetric (the
-// cost of d is the cost of -d), so a cost is looked up by |d| = 0 ... 255, one byte of it at a
-// time: plane p holds byte p of every cost. Not usable when a table is not symmetric or needs
-// more planes than there are.
-struct WideTables {
-    static constexpr int MaxPlanes = 3;
-    alignas(64) std::uint8_t colour[MaxPlanes][256] = {};
-    alignas(64) std::uint8_t guide[MaxPlanes][256] = {};
-    int colourPlanes = 0;
-    int guidePlanes = 0;
-    int unusable = 0;
-
-    WideTables(const std::int32_t* colourCost, const std::int32_t* guideCost)
-        : colourPlanes(split(colourCost, colour))
-        , guidePlanes(split(guideCost, guide))
-        , unusable(3 * colourCost[0] + 3 * guideCost[0])
-    {
-    }
-
-    bool usable() const { return colourPlanes > 0 && guidePlanes > 0; }
-
-private:
-    // The planes a table takes, or 0 when it cannot be split.
-    static int split(const std::int32_t* table, std::uint8_t (&planes)[MaxPlanes][256])
-    {
-        std::int32_t largest = 0;
-        for (int d = 0; d < 256; ++d) {
-            const std::int32_t cost = table[256 + d];
-            if (cost < 0 || (d > 0 && table[256 - d] != cost))
-                return 0;
-            largest = std::max(largest, cost);
-        }
-        int count = 1;
-        while (count < MaxPlanes && (largest >> (8 * count)) != 0)
-            ++count;
-        if ((std::int64_t(largest) >> (8 * count)) != 0)
-            return 0;
-        for (int d = 0; d < 256; ++d) {
-            for (int p = 0; p < count; ++p)
-                planes[p][d] = std::uint8_t(table[256 + d] >> (8 * p));
-        }
-        return count;
-    }
-};
-
 namespace {
-
-#ifdef PATCHFILL_WIDE_SCORING
-
-bool wideScoringSupported()
-{
-    static const bool supported = __builtin_cpu_supports("avx512f")
-        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")
-        && __builtin_cpu_supports("avx512vnni");
-    return supported;
-}
-
-// Byte indexes into sixteen consecutive cells (two 64-byte registers) that give every 32-bit
-// lane the colour and the label of its cell, or its guidance colour.
-struct LaneBytes {
-    alignas(64) std::uint8_t colour[64];
-    alignas(64) std::uint8_t guide[64];
-    constexpr LaneBytes() : colour(), guide()
-    {
-        for (int lane = 0; lane < 16; ++lane) {
-            for (int k = 0; k < 3; ++k) {
-                colour[4 * lane + k] = std::uint8_t(8 * lane + k);
-                guide[4 * lane + k] = std::uint8_t(8 * lane + 3 + k);
-            }
-            colour[4 * lane + 3] = std::uint8_t(8 * lane + 6);   // the label
-        }
-    }
-};
-constexpr LaneBytes laneBytes;
-
-#define PATCHFILL_WIDE_TARGET \
-    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
-
-// One byte plane of a cost table, looked up for 64 byte indexes at once.
-struct WidePlane {
-    __m512i part[4];
-};
-
-PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) WidePlane loadPlane(
-        const std::uint8_t* plane)
-{
-    WidePlane p;
-    for (int i = 0; i < 4; ++i)
-        p.part[i] = _mm512_load_si512(plane + 64 * i);
-    return p;
-}
-
-PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i lookUp(
-        const WidePlane& plane, __m512i index, __mmask64 upperHalf)
-{
-    const __m512i lower = _mm512_permutex2var_epi8(plane.part[0], index, plane.part[1]);
-    const __m512i upper = _mm512_permutex2var_epi8(plane.part[2], index, plane.part[3]);
-    return _mm512_mask_blend_epi8(upperHalf, lower, upper);
-}
-
-// Sums the costs of probes for sixteen candidates side by side, one 32-bit lane each. A probe's
-// channel differences become |d| bytes, four to a lane (the fourth is 0, which costs nothing);
-// each byte plane of the costs is looked up for all of them at once and the four bytes of every
-// lane are summed into that plane's total. A probe on a Target pixel counts apart and costs
-// `unusable`.
-struct WideScorer {
-    static constexpr __mmask64 ThreeBytes = 0x7777777777777777ULL;
-    __m512i colourPick, guidePick, labelByte, targetLabel, ones, one, unusable;
-    int colourPlanes, guidePlanes;
-    WidePlane colourTable[WideTables::MaxPlanes], guideTable[WideTables::MaxPlanes];
-    __m512i colourSums[WideTables::MaxPlanes], guideSums[WideTables::MaxPlanes];
-    __m512i holes;
-
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) explicit WideScorer(
-            const WideTables& tables)
-    {
-        colourPick = _mm512_load_si512(laneBytes.colour);
-        guidePick = _mm512_load_si512(laneBytes.guide);
-        labelByte = _mm512_set1_epi32(int(0xFF000000u));
-        targetLabel = _mm512_set1_epi32(int(std::uint32_t(Target) << 24));
-        ones = _mm512_set1_epi8(1);
-        one = _mm512_set1_epi32(1);
-        unusable = _mm512_set1_epi32(tables.unusable);
-        colourPlanes = tables.colourPlanes;
-        guidePlanes = tables.guidePlanes;
-        for (int p = 0; p < colourPlanes; ++p)
-            colourTable[p] = loadPlane(tables.colour[p]);
-        for (int p = 0; p < guidePlanes; ++p)
-            guideTable[p] = loadPlane(tables.guide[p]);
-        for (int p = 0; p < WideTables::MaxPlanes; ++p)
-            colourSums[p] = guideSums[p] = _mm512_setzero_si512();
-        holes = _mm512_setzero_si512();
-    }
-
-    // |value - own| for the three bytes of every known lane, 0 elsewhere.
-    PATCHFILL_WIDE_TARGET static inline __attribute__((always_inline)) __m512i difference(
-            __mmask16 known, __m512i values, std::uint32_t own)
-    {
-        const __m512i mine = _mm512_set1_epi32(int(own));
-        return _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(values, mine),
-                                             _mm512_min_epu8(values, mine)));
-    }
-
-    // Adds the costs of the colour differences, one byte plane at a time (the planes stay in
-    // registers only when each table has a function of its own).
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addColourCosts(
-            __m512i differences)
-    {
-        const __mmask64 upper = _mm512_movepi8_mask(differences);
-        for (int p = 0; p < colourPlanes; ++p)
-            colourSums[p] = _mm512_dpbusd_epi32(
-                    colourSums[p], lookUp(colourTable[p], differences, upper), ones);
-    }
-
-    // The same for the guidance differences.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addGuideCosts(
-            __m512i differences)
-    {
-        const __mmask64 upper = _mm512_movepi8_mask(differences);
-        for (int p = 0; p < guidePlanes; ++p)
-            guideSums[p] = _mm512_dpbusd_epi32(
-                    guideSums[p], lookUp(guideTable[p], differences, upper), ones);
-    }
-
-    // Counts the lanes that are not `known` as Target pixels.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void countHoles(__mmask16 known)
-    {
-        holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
-    }
-
-    // Adds the probe's costs against the cells in a (lanes 0-7) and b (lanes 8-15).
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void add(
-            const SynthesisProbe& probe, __m512i a, __m512i b)
-    {
-        const __m512i colour = _mm512_permutex2var_epi8(a, colourPick, b);
-        const __m512i guide = _mm512_maskz_permutex2var_epi8(ThreeBytes, a, guidePick, b);
-        const __mmask16 known = _mm512_cmpneq_epi32_mask(_mm512_and_si512(colour, labelByte),
-                                                          targetLabel);
-        countHoles(known);
-        addColourCosts(difference(known, colour, probe.colourBytes));
-        addGuideCosts(difference(known, guide, probe.guideBytes));
-    }
-
-    // Adds the probe's colour costs against one cell per lane, given as its colour and mark
-    // (0xMMRRGGBB). Only a cell marked 0 is compared; any other counts as a Target pixel.
-    // Returns the lanes compared.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __mmask16 addColours(
-            const SynthesisProbe& probe, __m512i colour)
-    {
-        const __mmask16 known = _mm512_testn_epi32_mask(colour, labelByte);
-        countHoles(known);
-        addColourCosts(difference(known, colour, probe.colourBytes));
-        return known;
-    }
-
-    // As addColours, and the guidance costs against the guidance colour of every lane
-    // (0x00RRGGBB).
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addLanes(
-            const SynthesisProbe& probe, __m512i colour, __m512i guide)
-    {
-        const __mmask16 known = addColours(probe, colour);
-        addGuideCosts(difference(known, guide, probe.guideBytes));
-    }
-
-    // Every lane's sum so far.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i total() const
-    {
-        __m512i sum = _mm512_mullo_epi32(holes, unusable);
-        for (int p = 0; p < WideTables::MaxPlanes; ++p)
-            sum = _mm512_add_epi32(
-                    sum, _mm512_maskz_slli_epi32(0xFFFF, _mm512_add_epi32(colourSums[p],
-                                                                          guideSums[p]),
-                                                 unsigned(8 * p)));
-        return sum;
-    }
-};
-
-// Scores the sixteen candidates whose cells follow `first` against the probes, as score() does
-// one: the lanes in `lanes` take part, and a lane drops out once its sum reaches `limit` at the
-// end of a group of ProbeGroup probes. Returns the lanes that never reached it, whose complete
-// sums are in `sums`. Every probe of every lane must lie inside the cell array.
-PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
-                                                 const SynthesisProbe* probes, std::size_t count,
-                                                 const WideTables& tables, int limit,
-                                                 std::uint32_t lanes, std::int32_t* sums)
-{
-    WideScorer scorer(tables);
-    const __m512i bound = _mm512_set1_epi32(limit);
-    const auto add = [&](const SynthesisProbe& probe) PATCHFILL_WIDE_TARGET {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(first + probe.offset);
-        scorer.add(probe, _mm512_loadu_si512(bytes), _mm512_loadu_si512(bytes + 64));
-    };
-
-    static_assert(ProbeGroup == 4, "the groups below are of four probes");
-    __mmask16 alive = __mmask16(lanes);
-    const SynthesisProbe* probe = probes;
-    const SynthesisProbe* const end = probes + count;
-    for (; end - probe >= 4; probe += 4) {
-        add(probe[0]);
-        add(probe[1]);
-        add(probe[2]);
-        add(probe[3]);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, scorer.total(), bound);
-        if (!alive)
-            return 0;
-    }
-    for (; probe != end; ++probe) {
-        add(*probe);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, scorer.total(), bound);
-        if (!alive)
-            return 0;
-    }
-    _mm512_storeu_si512(sums, scorer.total());
-    return alive;
-}
-
-// scoreSixteen on compact cells (0xMMRRGGBB, marked 0 or 1) of one row, whose guidance colour
-// is that of their row: guideCosts[i] is what probe i costs in guidance against every candidate
-// of the row.
-PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteenCompact(const std::uint32_t* first,
-                                                        const SynthesisProbe* probes,
-                                                        const std::int32_t* guideCosts,
-                                                        std::size_t count,
-                                                        const WideTables& tables, int limit,
-                                                        std::uint32_t lanes, std::int32_t* sums)
-{
-    WideScorer scorer(tables);
-    __m512i guideSum = _mm512_setzero_si512();
-    const auto add = [&](std::size_t i) PATCHFILL_WIDE_TARGET {
-        const __m512i cells = _mm512_loadu_si512(first + probes[i].offset);
-        const __mmask16 known = scorer.addColours(probes[i], cells);
-        guideSum = _mm512_mask_add_epi32(guideSum, known, guideSum,
-                                         _mm512_set1_epi32(guideCosts[i]));
-    };
-    const auto total = [&]() PATCHFILL_WIDE_TARGET {
-        return _mm512_add_epi32(scorer.total(), guideSum);
-    };
-
-    static_assert(ProbeGroup == 4, "the groups below are of four probes");
-    __mmask16 alive = __mmask16(lanes);
-    const __m512i bound = _mm512_set1_epi32(limit);
-    std::size_t i = 0;
-    for (; count - i >= 4; i += 4) {
-        add(i);
-        add(i + 1);
-        add(i + 2);
-        add(i + 3);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
-        if (!alive)
-            return 0;
-    }
-    for (; i < count; ++i) {
-        add(i);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
-        if (!alive)
-            return 0;
-    }
-    _mm512_storeu_si512(sums, total());
-    return alive;
-}
-
-// The first group of ProbeGroup probes for sixteen candidates anywhere in the level, given by
-// the positions of their cells: returns the candidates whose sum after it is still below
-// `limit`, which score() must finish. `blocked` is set, and nothing decided, when a probe of
-// the group falls on a cell marked for a target from FirstBatchMark up to busyBelow: score()
-// must then take the candidates one by one. Every probe must lie inside the cell array.
-PATCHFILL_WIDE_TARGET std::uint32_t firstGroupOfSixteen(const SynthesisCell* cells,
-                                                        const std::int64_t* positions,
-                                                        const SynthesisProbe* probes,
-                                                        const WideTables& tables, int limit,
-                                                        int busyBelow, bool& blocked)
-{
-    WideScorer scorer(tables);
-    const __m512i low = _mm512_loadu_si512(positions);
-    const __m512i high = _mm512_loadu_si512(positions + 8);
-    const __m512i firstMark = _mm512_set1_epi64(2);
-    const __m512i busyMarks = _mm512_set1_epi64(std::max(0, busyBelow - 2));
-    __mmask8 busy = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m512i offset = _mm512_set1_epi64(probes[i].offset);
-        // The masked forms: the plain ones start from an undefined register, which the compiler
-        // takes for an uninitialised variable.
-        const __m512i a = _mm512_mask_i64gather_epi64(
-                _mm512_setzero_si512(), 0xFF, _mm512_add_epi64(low, offset), cells, 8);
-        const __m512i b = _mm512_mask_i64gather_epi64(
-                _mm512_setzero_si512(), 0xFF, _mm512_add_epi64(high, offset), cells, 8);
-        // mark - FirstBatchMark below busyBelow - FirstBatchMark, unsigned.
-        const __m512i markA = _mm512_maskz_srli_epi64(0xFF, a, 56);
-        const __m512i markB = _mm512_maskz_srli_epi64(0xFF, b, 56);
-        busy |= _mm512_cmplt_epu64_mask(_mm512_sub_epi64(markA, firstMark), busyMarks)
-            | _mm512_cmplt_epu64_mask(_mm512_sub_epi64(markB, firstMark), busyMarks);
-        scorer.add(probes[i], a, b);
-    }
-    blocked = busy != 0;
-    return _mm512_cmplt_epi32_mask(scorer.total(), _mm512_set1_epi32(limit));
-}
-
-// firstGroupOfSixteen on compact cells (0xMMRRGGBB) whose guidance colour is that of their row
-// (rowGuide): `rows` gives each candidate's row. A probe of the group on a cell with a mark of
-// FirstBatchMark or more sets `blocked`, with nothing decided: score() must then take the
-// candidates one by one, since only it knows whether such a cell is a Target pixel. Every probe
-// must lie inside the cell array.
-PATCHFILL_WIDE_TARGET std::uint32_t firstGroupOfSixteenCompact(const std::uint32_t* compact,
-                                                               const std::uint32_t* rowGuide,
-                                                               const std::int64_t* positions,
-                                                               const std::int32_t* rows,
-                                                               const SynthesisProbe* probes,
-                                                               const WideTables& tables,
-                                                               int limit, bool& blocked)
-{
-    WideScorer scorer(tables);
-    const __m512i low = _mm512_loadu_si512(positions);
-    const __m512i high = _mm512_loadu_si512(positions + 8);
-    const __m512i row = _mm512_loadu_si512(rows);
-    const __m512i firstBusy = _mm512_set1_epi32(int(std::uint32_t(2) << 24));
-    __mmask16 busy = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m512i offset = _mm512_set1_epi64(probes[i].offset);
-        const __m256i a = _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xFF,
-                                                      _mm512_add_epi64(low, offset), compact, 4);
-        const __m256i b = _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xFF,
-                                                      _mm512_add_epi64(high, offset), compact, 4);
-        // The masked forms: the plain ones start from an undefined register.
-        const __m512i zero = _mm512_setzero_si512();
-        const __m512i lower = _mm512_mask_inserti64x4(zero, 0xFF, zero, a, 0);
-        const __m512i colour = _mm512_mask_inserti64x4(lower, 0xFF, lower, b, 1);
-        const __m512i guide = _mm512_mask_i32gather_epi32(
-                _mm512_setzero_si512(), 0xFFFF,
-                _mm512_add_epi32(row, _mm512_set1_epi32(probes[i].dy)), rowGuide, 4);
-        busy |= _mm512_cmpge_epu32_mask(colour, firstBusy);
-        scorer.addLanes(probes[i], colour, guide);
-    }
-    blocked = busy != 0;
-    return _mm512_cmplt_epi32_mask(scorer.total(), _mm512_set1_epi32(limit));
-}
-
-#else
-
-bool wideScoringSupported()
-{
-    return false;
-}
-
-#endif
 
 bool isUnset(const cv::Vec2i& source)
 {
@@ -478,10 +89,12 @@ void ScaleSynthesizer::FreeBlock::operator()(void* block) const
 
 ScaleSynthesizer::ScaleSynthesizer(int randomCandidates, int neighbourCount,
                                    const std::atomic<bool>& cancelled, double guideWeight,
-                                   FillRandom& random, int threads)
+                                   FillRandom& random, int threads,
+                                   const SynthesisTuning& tuning)
     : randomCandidates(randomCandidates)
     , neighbourCount(neighbourCount)
     , threads(std::max(1, threads))
+    , tuning(tuning)
     , cancelled(cancelled)
     , guideWeight(guideWeight)
     , random(random)
@@ -507,11 +120,8 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
         return false;
 
     buildCostTables(ColourSigma, guideWeight);
-    if (wideScoring && wideScoringSupported()) {
-        wideTables = std::make_unique<WideTables>(colourCost, guideCost);
-        if (!wideTables->usable())
-            wideTables.reset();
-    }
+    makeKernelTables(colourCost, guideCost, kernelTables);
+    kernels = &chooseScoringKernels(tuning.wideScoring, kernelTables);
     if (randomCandidates == 0)
         searchEverySource(targets, progress);
     else
@@ -762,7 +372,6 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
     std::vector<RunResult> runs(runCount);
     std::atomic<int> nextRun{0};
     const std::vector<std::int64_t> expectedCosts = costsAgainstSources();
-    const bool wide = wideTables != nullptr;
     int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
 
     const auto scanRun = [&](int run) {
@@ -787,20 +396,8 @@ void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
             ownPosition = c;
             runs[run].best.store(own, std::memory_order_relaxed);
         };
-        if (wide) {
-            int limit = INT_MAX;
-            scanSourcesWide(ws, first, last, limit, [&] { return std::min(own, bound()); },
-                            better);
-        } else {
-            int limit = INT_MAX;
-            std::size_t scored = 0;
-            sources.forEach(first, last, [&](cv::Point c) {
-                if (scored++ % BoundRefreshInterval == 0)
-                    limit = std::min(own, bound());
-                if (score(ws, c, limit) == Verdict::Better)
-                    better(c, limit);
-            });
-        }
+        int limit = INT_MAX;
+        scanSources(ws, first, last, limit, [&] { return std::min(own, bound()); }, better);
         runs[run].position = ownPosition;
         runs[run].best.store(own, std::memory_order_relaxed);
     };
@@ -990,7 +587,8 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
         return false;
 
     if (randomCandidates == 0) {
-        scanSources(ws, 0, sources.count(), best, bestPos);
+        scanSources(ws, 0, sources.count(), best, [&] { return best; },
+                    [&](cv::Point c, int) { bestPos = c; });
         return true;
     }
     // The draws are made up front (the generator is this target's own), so that the memory of
@@ -1025,9 +623,8 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
         }
     };
     const cv::Rect& box = ws.probeBox;
-    const bool wide = wideTables && firstCount == ProbeGroup;
+    const bool wide = firstCount == ProbeGroup;
     for (int t = 0; t < randomCandidates && best != 0;) {
-#ifdef PATCHFILL_WIDE_SCORING
         // Sixteen candidates at a time: the first group of probes for all of them at once, the
         // rest for the few that are still in the running, one by one and in order.
         constexpr int Lanes = WideLanes;
@@ -1047,11 +644,13 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
             bool blocked = true;
             std::uint32_t running = 0;
             if (inside && compact)
-                running = firstGroupOfSixteenCompact(compact, rowGuide.data(), positions, rows,
-                                                     ws.probes.data(), *wideTables, best, blocked);
+                running = kernels->compact.firstGroup({compact, rowGuide.data(), positions, rows},
+                                                      ws.probes.data(), kernelTables, best,
+                                                      ws.busyBelow, blocked);
             else if (inside)
-                running = firstGroupOfSixteen(cells.get(), positions, ws.probes.data(),
-                                              *wideTables, best, ws.busyBelow, blocked);
+                running = kernels->cells.firstGroup({cells.get(), nullptr, positions, rows},
+                                                    ws.probes.data(), kernelTables, best,
+                                                    ws.busyBelow, blocked);
             if (!blocked) {
                 for (; running && best != 0; running &= running - 1) {
                     const cv::Point c = ws.picks[t + __builtin_ctz(running)];
@@ -1065,7 +664,6 @@ bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t cand
                 continue;
             }
         }
-#endif
         if (t + CellPrefetchDistance < randomCandidates)
             prefetchFirstGroup(ws.picks[t + CellPrefetchDistance]);
         const cv::Point c = ws.picks[t];
@@ -1122,28 +720,18 @@ bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
     return true;
 }
 
-void ScaleSynthesizer::scanSources(const Workspace& ws, std::size_t begin, std::size_t end,
-                                   int& best, cv::Point& bestPos) const
-{
-    sources.forEach(begin, end, [&](cv::Point c) {
-        if (score(ws, c, best) == Verdict::Better)
-            bestPos = c;
-    });
-}
-
-// The sources from begin to end, as scanSources scores them, sixteen neighbouring pixels at a
-// time wherever every probe of all sixteen lies inside the level. Sources follow each other
+// Scores the sources from begin to end, sixteen neighbouring pixels at a time through the
+// kernels wherever every probe of all sixteen lies inside the level, one by one elsewhere. Sources follow each other
 // row by row, so the pixels between the first and the last one that are labelled Source are
 // exactly these sources, in the same order. `bound()` gives the current limit (it can only
 // fall) and is asked again every few blocks; `better(c, score)` hears of every candidate that
 // beat the limit, in order, and the limit becomes its score.
 template <typename Bound, typename Better>
-void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, std::size_t end,
-                                       int& limit, Bound bound, Better better) const
+void ScaleSynthesizer::scanSources(const Workspace& ws, std::size_t begin, std::size_t end,
+                                   int& limit, Bound bound, Better better) const
 {
     if (begin >= end)
         return;
-#ifdef PATCHFILL_WIDE_SCORING
     constexpr int Lanes = 16;
     constexpr int BlocksPerBound = int(BoundRefreshInterval / Lanes);
     const cv::Rect& box = ws.probeBox;
@@ -1180,17 +768,18 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
             }
             if (!lanes)
                 continue;
-            if (wideTables && rowsInside && x + box.x >= 0
+            if (rowsInside && x + box.x >= 0
                 && x + Lanes - 1 + box.x + box.width < width) {
                 alignas(64) std::int32_t sums[Lanes];
                 const std::size_t at = std::size_t(y) * width + x;
                 std::uint32_t winners =
                         compactCells
-                        ? scoreSixteenCompact(compactCells.get() + at, ws.probes.data(),
-                                              guideCosts.data(), ws.probes.size(), *wideTables,
-                                              limit, lanes, sums)
-                        : scoreSixteen(cells.get() + at, ws.probes.data(), ws.probes.size(),
-                                       *wideTables, limit, lanes, sums);
+                        ? kernels->compact.scoreRow(compactCells.get() + at, ws.probes.data(),
+                                                    guideCosts.data(), ws.probes.size(),
+                                                    kernelTables, limit, lanes, sums)
+                        : kernels->cells.scoreRow(cells.get() + at, ws.probes.data(), nullptr,
+                                                  ws.probes.size(), kernelTables, limit, lanes,
+                                                  sums);
                 for (; winners; winners &= winners - 1) {
                     const int j = __builtin_ctz(winners);
                     if (sums[j] < limit) {
@@ -1207,12 +796,6 @@ void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, s
             }
         }
     }
-#else
-    (void)ws;
-    (void)limit;
-    (void)bound;
-    (void)better;
-#endif
 }
 
 // Target p takes the colour of source; both copies of the level learn it.

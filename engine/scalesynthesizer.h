@@ -10,11 +10,12 @@
 #include <opencv2/core.hpp>
 
 #include "rasterconversion.h"
+#include "scoringkernels.h"
 #include "sourceindex.h"
+#include "synthesistuning.h"
 
 class FillRandom;
 struct FillProgress;
-struct WideTables;
 
 // One pyramid level as the synthesizer sees it: the picture (CV_8UC3) and the label raster
 // (CV_8UC1, FillLabel values) are written in place, the guidance raster (CV_8UC3) is only read.
@@ -31,29 +32,6 @@ struct NeighbourSample {
     std::int32_t dy;          // row offset from the target, positive downwards
     std::uint8_t colour[3];   // blue, green, red of the picture there
     std::uint8_t guide[3];    // blue, green, red of the guidance raster there
-};
-
-// Picture, guidance and label of one pixel side by side, so that scoring a candidate touches one
-// cache line per row instead of three. (The synthesizer's working copy of a level.)
-struct SynthesisCell {
-    std::uint8_t colour[3];
-    std::uint8_t guide[3];
-    std::uint8_t label;
-    // 0 for a known pixel, 1 for a Target pixel, and 2 + i for the i-th target of the batch
-    // that the threads are working out (see ScaleSynthesizer::refineTargets).
-    std::uint8_t mark;
-};
-
-// A neighbour sample ready for scoring: its offset in the cell array and its colours, biased by
-// 256 so that they index the cost tables directly.
-struct SynthesisProbe {
-    int offset;
-    int colour[3];
-    int guide[3];
-    int dx;
-    int dy;
-    std::uint32_t colourBytes;   // the unbiased colours, one byte each (the fourth is 0)
-    std::uint32_t guideBytes;
 };
 
 // Fills the Target and Filled pixels of one pyramid level, one pixel at a time, each with the
@@ -77,10 +55,11 @@ struct SynthesisProbe {
 class ScaleSynthesizer
 {
 public:
-    // threads: how many threads may share the level's work (at least 1). The result does not
-    // depend on it.
+    // threads: how many threads may share the level's work (at least 1). The result depends
+    // neither on it nor on the tuning.
     ScaleSynthesizer(int randomCandidates, int neighbourCount, const std::atomic<bool>& cancelled,
-                     double guideWeight, FillRandom& random, int threads = 1);
+                     double guideWeight, FillRandom& random, int threads = 1,
+                     const SynthesisTuning& tuning = {});
     ~ScaleSynthesizer();
 
     // Fills the level. sourceMap (CV_32SC2, the level's size) holds the (x, y) source of every
@@ -109,9 +88,9 @@ public:
     const int randomCandidates;
     const int neighbourCount;
     const int threads;
-    // Whether the search of every source may score sixteen neighbouring candidates at once with
-    // the processor's 512-bit instructions, where it has them. The result is the same either way.
-    bool wideScoring = true;
+    const SynthesisTuning tuning;
+    // The kernels that score candidates sixteen at a time, chosen by synthesizeLevel.
+    const ScoringKernels* kernels = nullptr;
 
 private:
     static constexpr int FirstBatchMark = 2;
@@ -146,10 +125,8 @@ private:
     bool continuePatches(Workspace& ws, cv::Point p, int& best, cv::Point& bestPos) const;
     bool findSource(Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
                     cv::Point& bestPos) const;
-    void scanSources(const Workspace& ws, std::size_t begin, std::size_t end, int& best,
-                     cv::Point& bestPos) const;
     template <typename Bound, typename Better>
-    void scanSourcesWide(const Workspace& ws, std::size_t begin, std::size_t end, int& limit,
+    void scanSources(const Workspace& ws, std::size_t begin, std::size_t end, int& limit,
                          Bound bound, Better better) const;
     void write(cv::Point p, cv::Point source);
     std::vector<std::int64_t> costsAgainstSources() const;
@@ -185,9 +162,7 @@ private:
     bool guideAlongRows(const cv::Mat& guide);
     void makeCompactCells(const LevelRasters& level);
     void setMark(std::size_t index, std::uint8_t mark);
-    // The cost tables in the form the sixteen-candidate scorers read; none when they cannot be
-    // used.
-    std::unique_ptr<WideTables> wideTables;
+    KernelTables kernelTables;   // the cost tables as the kernels read them
     int width = 0;
     int height = 0;
     cv::Mat* picture = nullptr;
