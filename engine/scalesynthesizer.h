@@ -2,6 +2,7 @@
 #define SCALESYNTHESIZER_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "cellforms.h"
 #include "rasterconversion.h"
 #include "scoringkernels.h"
 #include "sourceindex.h"
@@ -47,9 +49,8 @@ struct NeighbourSample {
 // shares each target's sources; finer levels work out batches of targets side by side and write
 // them in visiting order (see refineTargets).
 //
-// The synthesizer works on a copy of the level: cells of eight bytes, or, where every row of the
-// guidance has one colour, four bytes of colour and mark per pixel with one guidance colour per
-// row. The result is the same either way.
+// The synthesizer works on a copy of the level in one of two cell forms (see cellforms.h); the
+// result is the same either way.
 //
 // Lives for one level of one fill: construct, call synthesizeLevel once, destroy.
 class ScaleSynthesizer
@@ -97,7 +98,6 @@ private:
     // At most as many targets as marks are left in a byte.
     static constexpr std::size_t MaxBatch = 256 - FirstBatchMark;
 
-    using Cell = SynthesisCell;
     using Probe = SynthesisProbe;
 
     // What one thread needs for the target it works on; each on cache lines of its own.
@@ -113,36 +113,85 @@ private:
         int busyBelow = FirstBatchMark;
     };
     enum class Verdict { Worse, Better, Blocked };
+    struct EverySourceSearch;
+    struct Batch;
+    class TargetReport;
 
-    void prefetchAround(cv::Point p) const;
-    bool gatherNeighbours(cv::Point p, Workspace& ws) const;
+    // Calls work(cells) with the level's working copy, whichever form it has. The steps below
+    // that read the copy are templates over its form (see cellforms.h).
+    template <typename Work>
+    void withCells(Work work);
+    template <typename Work>
+    void withCells(Work work) const;
+
+    // The coarsest level.
+    template <typename Form>
+    void searchEverySource(Form& form, const std::vector<cv::Point>& targets,
+                           FillProgress& progress);
+    template <typename Form>
+    void scanRun(const Form& form, const Workspace& ws, EverySourceSearch& search,
+                 int run) const;
+    template <typename Form, typename Bound, typename Better>
+    void scanSources(const Form& form, const Workspace& ws, std::size_t begin, std::size_t end,
+                     int& limit, Bound bound, Better better) const;
+    template <typename Form, typename Bound, typename Better>
+    void scanRow(const Form& form, const Workspace& ws, int y, int xBegin, int xEnd, int& limit,
+                 int& blocks, std::vector<std::int32_t>& guideCosts, Bound bound,
+                 Better better) const;
+    template <typename Form>
+    std::vector<std::int64_t> costsAgainstSources(const Form& form) const;
+    void orderProbes(Workspace& ws, const std::vector<std::int64_t>& costs) const;
+
+    // The finer levels.
+    template <typename Form>
+    void refineTargets(Form& form, const std::vector<cv::Point>& targets, FillProgress& progress);
+    template <typename Form>
+    void refineOneByOne(Form& form, const std::vector<cv::Point>& targets,
+                        std::uint64_t firstSeed, TargetReport& report);
+    template <typename Form>
+    void refineInBatches(Form& form, const std::vector<cv::Point>& targets,
+                         std::uint64_t firstSeed, int crewSize, TargetReport& report);
+    template <typename Form>
+    void workOutBatch(const Form& form, Batch& batch, Workspace& ws) const;
+    template <typename Form>
+    bool writeBatch(Form& form, Batch& batch, TargetReport& report);
+
+    // One target.
+    template <typename Form>
+    bool findSource(const Form& form, Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
+                    cv::Point& bestPos) const;
+    template <typename Form>
+    bool gatherNeighbours(const Form& form, cv::Point p, Workspace& ws) const;
     void prepare(Workspace& ws) const;
-    Verdict score(const Workspace& ws, cv::Point c, int& best) const;
-    Verdict scoreNearBorder(const Workspace& ws, cv::Point c, int& best) const;
-    Verdict scoreCompact(const Workspace& ws, cv::Point c, int& best) const;
+    template <typename Form>
+    bool continuePatches(const Form& form, Workspace& ws, cv::Point p, int& best,
+                         cv::Point& bestPos) const;
+    void drawCandidates(Workspace& ws, std::uint64_t candidateSeed) const;
+    template <typename Form>
+    bool tryRandomCandidates(const Form& form, Workspace& ws, int& best,
+                             cv::Point& bestPos) const;
+    template <typename Form>
+    std::uint32_t firstGroupOfSixteen(const Form& form, const Workspace& ws, int t, int best,
+                                      bool& blocked) const;
+    template <typename Form>
+    Verdict score(const Form& form, const Workspace& ws, cv::Point c, int& best) const;
+    template <typename Form>
+    Verdict scoreNearBorder(const Form& form, const Workspace& ws, cv::Point c, int& best) const;
     template <typename Cost>
     static Verdict sumProbes(const Workspace& ws, int& best, const bool& blocked, Cost cost);
-    bool continuePatches(Workspace& ws, cv::Point p, int& best, cv::Point& bestPos) const;
-    bool findSource(Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
-                    cv::Point& bestPos) const;
-    template <typename Bound, typename Better>
-    void scanSources(const Workspace& ws, std::size_t begin, std::size_t end, int& limit,
-                         Bound bound, Better better) const;
-    void write(cv::Point p, cv::Point source);
-    std::vector<std::int64_t> costsAgainstSources() const;
-    void orderProbes(Workspace& ws, const std::vector<std::int64_t>& costs) const;
-    void searchEverySource(const std::vector<cv::Point>& targets, FillProgress& progress);
-    void refineTargets(const std::vector<cv::Point>& targets, FillProgress& progress);
+    template <typename Form>
+    void write(Form& form, cv::Point p, cv::Point source);
+    template <typename Form>
+    void prefetchAround(const Form& form, cv::Point p) const;
+    template <typename Form>
+    void prefetchFirstGroup(const Form& form, const Workspace& ws, cv::Point c) const;
+
     bool isHole(std::uint8_t label) const { return label == Target || label == Filled; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    Cell cell(int x, int y) const;
     // The level's own labels, which write() keeps equal to the working copy's.
     std::uint8_t labelAt(int x, int y) const { return labels->ptr<std::uint8_t>(y)[x]; }
-    // The label as the working copy has it, for a pixel whose cell is about to be read anyway.
-    std::uint8_t cellLabel(int x, int y) const
-    {
-        return compactCells ? labelAt(x, y) : cells.get()[std::size_t(y) * width + x].label;
-    }
+    int unusable() const { return 3 * colourCost[0] + 3 * guideCost[0]; }
+    std::chrono::microseconds spinTime() const;
 
     const std::atomic<bool>& cancelled;
     const double guideWeight;
@@ -150,18 +199,10 @@ private:
 
     SourceIndex sources;
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
-    struct FreeBlock { void operator()(void* block) const; };
-    std::unique_ptr<Cell[], FreeBlock> cells;
-    // The working copy of a level with one guidance colour all along every row (as without
-    // guide lines), instead of the cells: the colour and the mark of every pixel in four bytes
-    // (0xMMRRGGBB), half the memory, so that more of what the candidates read stays in the
-    // caches, and the guidance colour of every row (0x00RRGGBB); the labels are the level's own.
-    // Empty for other levels.
-    std::unique_ptr<std::uint32_t[], FreeBlock> compactCells;
-    std::vector<std::uint32_t> rowGuide;
-    bool guideAlongRows(const cv::Mat& guide);
-    void makeCompactCells(const LevelRasters& level);
-    void setMark(std::size_t index, std::uint8_t mark);
+    // The working copy of the level, in one of its forms.
+    FullCells fullCells;
+    CompactCells compactCells;
+    bool compact = false;
     KernelTables kernelTables;   // the cost tables as the kernels read them
     int width = 0;
     int height = 0;

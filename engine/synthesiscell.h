@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The synthesizer's working copy of a level comes in one of two cell forms, which the scoring
-// kernels and the synthesizer's cell views (see CellForm) read alike.
+// kernels and the synthesizer (see cellforms.h) read alike.
 
 // Picture, guidance and label of one pixel side by side, so that scoring a candidate touches one
 // cache line per row instead of three.
