@@ -215,7 +215,8 @@ void tst_FillEngine::speedFeaturesChangeNoPixel_data()
     QTest::addColumn<QString>("feature");   // the one turned off
     QTest::addColumn<bool>("lines");        // guidance with structure: the full cells
 
-    for (const char* feature : {"wideScoring"}) {
+    for (const char* feature : {"wideScoring", "compactCells", "hugePages", "prefetch", "spinWait",
+                                "probeOrder", "skipRepeats"}) {
         QTest::addRow("%s off", feature) << QString(feature) << false;
         QTest::addRow("%s off, lines", feature) << QString(feature) << true;
     }
@@ -238,12 +239,21 @@ void tst_FillEngine::speedFeaturesChangeNoPixel()
     }
     Fill plain(size, hole, 3);
     plain.guide = tuned.guide.clone();
-    bool SynthesisTuning::*const switches[] = {&SynthesisTuning::wideScoring};
-    const char* const names[] = {"wideScoring"};
+    bool SynthesisTuning::*const switches[] = {
+            &SynthesisTuning::wideScoring, &SynthesisTuning::compactCells,
+            &SynthesisTuning::hugePages,   &SynthesisTuning::prefetch,
+            &SynthesisTuning::spinWait,    &SynthesisTuning::probeOrder,
+            &SynthesisTuning::skipRepeats};
+    const char* const names[] = {"wideScoring", "compactCells", "hugePages", "prefetch",
+                                 "spinWait",    "probeOrder",   "skipRepeats"};
+    bool found = false;
     for (std::size_t i = 0; i < std::size(names); ++i) {
-        if (feature == names[i])
+        if (feature == names[i]) {
             plain.tuning.*switches[i] = false;
+            found = true;
+        }
     }
+    QVERIFY(found);
     QVERIFY(tuned.run(21, false, 2));
     QVERIFY(plain.run(21, false, 2));
     QCOMPARE(cv::countNonZero(plain.labels == Target), 0);
