@@ -10,13 +10,6 @@ void Doorbell::ring()
     }
 }
 
-void Doorbell::pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 void Crew::start(int helpers, std::function<void(int)> work)
 {
     for (int share = 1; share <= helpers; ++share)

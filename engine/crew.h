@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -13,19 +12,17 @@
 #include <thread>
 #include <vector>
 
-// Where the threads of a level wait for each other. A partner is usually about to finish, so a
-// waiter may spin briefly (spinTime); then it sleeps, so that a busy machine's processors go to
-// the threads that have work. ring() wakes the sleepers after a change that they may be waiting
-// for.
+// Where the threads of a level wait for each other. A waiter sleeps at once, so that a busy
+// machine's processors go to the threads that have work (spinning a while first measured slower
+// on a machine shared with other programs; see docs/performance.md). ring() wakes the sleepers
+// after a change that they may be waiting for.
 class Doorbell
 {
 public:
-    explicit Doorbell(std::chrono::microseconds spinTime) : spinTime(spinTime) {}
-
     template <typename Ready>
     void wait(Ready ready)
     {
-        if (spin(ready))
+        if (ready())
             return;
         std::unique_lock<std::mutex> lock(mutex);
         sleepers.fetch_add(1, std::memory_order_seq_cst);
@@ -37,27 +34,6 @@ public:
     void ring();
 
 private:
-    // The clock is read once every so many pause instructions.
-    static constexpr int SpinsPerClockReading = 64;
-
-    // Whether ready() came true within the spin time.
-    template <typename Ready>
-    bool spin(Ready ready)
-    {
-        if (spinTime.count() <= 0)
-            return ready();
-        const auto until = std::chrono::steady_clock::now() + spinTime;
-        for (int spins = 1;; ++spins) {
-            if (ready())
-                return true;
-            pause();
-            if (spins % SpinsPerClockReading == 0 && std::chrono::steady_clock::now() >= until)
-                return false;
-        }
-    }
-    static void pause();
-
-    const std::chrono::microseconds spinTime;
     std::atomic<int> sleepers{0};
     std::mutex mutex;
     std::condition_variable condition;
@@ -69,13 +45,6 @@ private:
 class Crew
 {
 public:
-    // How long a thread spins before it sleeps. Between two rounds of a level the calling thread
-    // writes the round's results, ten microseconds or more; a sleeping partner takes about as
-    // long again to wake on a virtual machine, so it spins through that. Longer would hold a
-    // processor that a busy machine's other threads could use.
-    static constexpr std::chrono::microseconds DefaultSpinTime{50};
-
-    explicit Crew(std::chrono::microseconds spinTime = DefaultSpinTime) : doorbell(spinTime) {}
     ~Crew() { stop(); }
 
     // Starts `helpers` threads; helper i (1 ... helpers) calls work(i) once every round.

@@ -2,7 +2,6 @@
 #define SCALESYNTHESIZER_H
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -191,7 +190,6 @@ private:
     // The level's own labels, which write() keeps equal to the working copy's.
     std::uint8_t labelAt(int x, int y) const { return labels->ptr<std::uint8_t>(y)[x]; }
     int unusable() const { return 3 * colourCost[0] + 3 * guideCost[0]; }
-    std::chrono::microseconds spinTime() const;
 
     const std::atomic<bool>& cancelled;
     const double guideWeight;

@@ -215,7 +215,7 @@ void tst_FillEngine::speedFeaturesChangeNoPixel_data()
     QTest::addColumn<QString>("feature");   // the one turned off
     QTest::addColumn<bool>("lines");        // guidance with structure: the full cells
 
-    for (const char* feature : {"wideScoring", "compactCells", "hugePages", "prefetch", "spinWait",
+    for (const char* feature : {"wideScoring", "compactCells", "hugePages", "prefetch",
                                 "probeOrder", "skipRepeats"}) {
         QTest::addRow("%s off", feature) << QString(feature) << false;
         QTest::addRow("%s off, lines", feature) << QString(feature) << true;
@@ -242,10 +242,9 @@ void tst_FillEngine::speedFeaturesChangeNoPixel()
     bool SynthesisTuning::*const switches[] = {
             &SynthesisTuning::wideScoring, &SynthesisTuning::compactCells,
             &SynthesisTuning::hugePages,   &SynthesisTuning::prefetch,
-            &SynthesisTuning::spinWait,    &SynthesisTuning::probeOrder,
-            &SynthesisTuning::skipRepeats};
-    const char* const names[] = {"wideScoring", "compactCells", "hugePages", "prefetch",
-                                 "spinWait",    "probeOrder",   "skipRepeats"};
+            &SynthesisTuning::probeOrder,  &SynthesisTuning::skipRepeats};
+    const char* const names[] = {"wideScoring", "compactCells", "hugePages",
+                                 "prefetch",    "probeOrder",   "skipRepeats"};
     bool found = false;
     for (std::size_t i = 0; i < std::size(names); ++i) {
         if (feature == names[i]) {
