@@ -48,8 +48,10 @@ struct NeighbourSample {
 // shares each target's sources; finer levels work out batches of targets side by side and write
 // them in visiting order (see refineTargets).
 //
-// The synthesizer works on a copy of the level in one of two cell forms (see cellforms.h); the
-// result is the same either way.
+// The synthesizer works on a copy of the level in one of two cell forms (see cellforms.h), and
+// scores candidates sixteen at a time through the scoring kernels of the processor
+// (scoringkernels.h) wherever all sixteen lie far enough from the border; the result is the same
+// whichever form and kernels are used, and whatever the tuning (synthesistuning.h).
 //
 // Lives for one level of one fill: construct, call synthesizeLevel once, destroy.
 class ScaleSynthesizer
@@ -89,7 +91,7 @@ public:
     const int neighbourCount;
     const int threads;
     const SynthesisTuning tuning;
-    // The kernels that score candidates sixteen at a time, chosen by synthesizeLevel.
+    // The kernels that score candidates sixteen at a time, chosen by buildCostTables.
     const ScoringKernels* kernels = nullptr;
 
 private:

@@ -39,7 +39,8 @@ Seen see(CompactCell q, int)
     return {mark == 0, mark >= 2, q & 0x00FFFFFFu};
 }
 
-// The guidance cost of probe i against cell q of a row, or of a scattered candidate's row.
+// The guidance cost of probe i against cell q in a row of candidates: from the cell, or for
+// compact cells from the costs the caller worked out for the row.
 int guideCostOf(const KernelTables& t, const SynthesisProbe& probe, const SynthesisCell& q,
                 const std::int32_t*, std::size_t)
 {
