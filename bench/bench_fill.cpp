@@ -10,7 +10,7 @@
 // picture, which stays the same from run to run with a fixed seed.
 //
 // Usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | --no-testdata] [--seed N | --clock]
-//                   [--threads N] [--cancel-after S] [--save DIR]
+//                   [--threads N] [--cancel-after S] [--save DIR] [--without FEATURE]... [--runs N]
 //   --sizes      generated cases: a width W (W x 3/4 W; 512 x 512) or W x H, e.g. 4000x2250;
 //                default 512,2000,4000; "none" skips them
 //   --testdata   folder searched for images/ + masks/ pairs and X.png + X_mask.png pairs
@@ -20,6 +20,10 @@
 //   --cancel-after S  raises the cancellation flag S seconds into every fill and prints how long
 //                run() took to return after that, instead of the times
 //   --save DIR   also writes every case's picture with its hole painted red, and the result, as PNG
+//   --without F  turns the speed feature F off (SynthesisTuning: wideScoring, compactCells,
+//                hugePages, prefetch, probeOrder, skipRepeats); may be given again.
+//                The checksum stays the same: the features change no pixel
+//   --runs N     fills every case N times (default 1) and prints the median total after them
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +44,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <algorithm>
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -192,9 +198,42 @@ void savePicture(const cv::Mat& picture, const QString& path)
     image.save(path);
 }
 
-void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, double cancelAfter,
-             const QString& saveFolder)
+struct Options {
+    std::optional<std::uint64_t> seed = 1;
+    int threads = 0;
+    double cancelAfter = -1;
+    QString saveFolder;
+    SynthesisTuning tuning;
+    int runs = 1;
+};
+
+// The speed features by name, for --without.
+bool turnOff(SynthesisTuning& tuning, const QString& name)
 {
+    const std::pair<const char*, bool SynthesisTuning::*> features[] = {
+            {"wideScoring", &SynthesisTuning::wideScoring},
+            {"compactCells", &SynthesisTuning::compactCells},
+            {"hugePages", &SynthesisTuning::hugePages},
+            {"prefetch", &SynthesisTuning::prefetch},
+            {"probeOrder", &SynthesisTuning::probeOrder},
+            {"skipRepeats", &SynthesisTuning::skipRepeats}};
+    for (const auto& [featureName, feature] : features) {
+        if (name == featureName) {
+            tuning.*feature = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Fills the case once and prints its times; returns the total, or a negative number when the
+// fill was cancelled.
+double runCase(Case& c, const Options& options)
+{
+    const std::optional<std::uint64_t> seed = options.seed;
+    const int threads = options.threads;
+    const double cancelAfter = options.cancelAfter;
+    const QString& saveFolder = options.saveFolder;
     const QString fileStem = QString(c.name).replace('/', '_').replace(' ', '_');
     if (!saveFolder.isEmpty()) {
         cv::Mat marked = c.picture.clone();
@@ -209,6 +248,7 @@ void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, double can
     FillEngine engine(c.picture, labels, guide, 0.5);
     engine.seed = seed;
     engine.threads = threads;
+    engine.tuning = options.tuning;
     FillProgress progress;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
@@ -257,7 +297,7 @@ void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, double can
                     progress.levelIndex.load() + 1, progress.levelCount.load(),
                     std::chrono::duration<double, std::milli>(endTime - cancelTime).count());
         std::fflush(stdout);
-        return;
+        return -1;
     }
 
     const std::vector<LevelParameters> plan = FillEngine::levelPlan(c.picture.size());
@@ -282,6 +322,28 @@ void runCase(Case& c, std::optional<std::uint64_t> seed, int threads, double can
     std::fflush(stdout);
     if (!saveFolder.isEmpty())
         savePicture(c.picture, QDir(saveFolder).filePath(fileStem + "-filled.png"));
+    return total;
+}
+
+// Fills the case options.runs times, each on a fresh copy; with more than one run, prints the
+// median total.
+void runCaseRepeatedly(const Case& c, const Options& options)
+{
+    std::vector<double> totals;
+    for (int run = 0; run < options.runs; ++run) {
+        Case copy{c.name, c.picture.clone(), c.hole.clone()};
+        const double total = runCase(copy, options);
+        if (total >= 0)
+            totals.push_back(total);
+    }
+    if (totals.size() < 2)
+        return;
+    std::sort(totals.begin(), totals.end());
+    const std::size_t n = totals.size();
+    const double median = n % 2 ? totals[n / 2] : (totals[n / 2 - 1] + totals[n / 2]) / 2;
+    std::printf("%s: median total of %zu runs %.3f s (fastest %.3f s, slowest %.3f s)\n\n",
+                qPrintable(c.name), n, median, totals.front(), totals.back());
+    std::fflush(stdout);
 }
 
 cv::Mat loadPicture(const QString& path)
@@ -345,10 +407,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList sizes = {"512", "2000", "4000"};
     QString testData = "/work/shared/testdata";
-    std::optional<std::uint64_t> seed = 1;
-    QString saveFolder;
-    int threads = 0;
-    double cancelAfter = -1;
+    Options options;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -360,20 +419,24 @@ int main(int argc, char** argv)
         } else if (arg == "--no-testdata") {
             testData.clear();
         } else if (arg == "--seed" && i + 1 < args.size()) {
-            seed = args[++i].toULongLong();
+            options.seed = args[++i].toULongLong();
         } else if (arg == "--threads" && i + 1 < args.size()) {
-            threads = args[++i].toInt();
+            options.threads = args[++i].toInt();
         } else if (arg == "--cancel-after" && i + 1 < args.size()) {
-            cancelAfter = args[++i].toDouble();
+            options.cancelAfter = args[++i].toDouble();
         } else if (arg == "--clock") {
-            seed.reset();
+            options.seed.reset();
         } else if (arg == "--save" && i + 1 < args.size()) {
-            saveFolder = args[++i];
-            QDir().mkpath(saveFolder);
+            options.saveFolder = args[++i];
+            QDir().mkpath(options.saveFolder);
+        } else if (arg == "--without" && i + 1 < args.size() && turnOff(options.tuning, args[i + 1])) {
+            ++i;
+        } else if (arg == "--runs" && i + 1 < args.size() && args[i + 1].toInt() > 0) {
+            options.runs = args[++i].toInt();
         } else {
             std::fprintf(stderr, "usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | "
                                  "--no-testdata] [--seed N | --clock] [--threads N] [--cancel-after S] "
-                                 "[--save DIR]\n");
+                                 "[--save DIR] [--without FEATURE]... [--runs N]\n");
             return 2;
         }
     }
@@ -389,7 +452,7 @@ int main(int argc, char** argv)
         cv::RNG rng(0x5eed + w + (parts.size() > 1 ? h : 0));
         Case c{QString("synthetic %1").arg(text), syntheticPicture(size, rng), cv::Mat()};
         c.hole = blobHole(size, 0.04, rng);
-        runCase(c, seed, threads, cancelAfter, saveFolder);
+        runCaseRepeatedly(c, options);
     }
 
     if (!testData.isEmpty() && QFileInfo(testData).isDir()) {
@@ -404,7 +467,7 @@ int main(int argc, char** argv)
                 continue;
             }
             const Clock::time_point start = Clock::now();
-            runCase(c, seed, threads, cancelAfter, saveFolder);
+            runCaseRepeatedly(c, options);
             total += std::chrono::duration<double>(Clock::now() - start).count();
         }
         std::printf("test data: %zu pairs, %.3f s in all\n", pairs.size(), total);

@@ -47,10 +47,10 @@ cv::Rect holeBounds(const cv::Mat& labels)
 // A source map for a level with these labels, with no source anywhere in the hole. Only the
 // hole's pixels can have a source and the map is read nowhere else, so only the hole's rectangle
 // is written: the rest of a large level's map is never touched (and costs no memory).
-cv::Mat unsetSourceMap(const cv::Mat& labels)
+cv::Mat unsetSourceMap(const cv::Mat& labels, cv::MatAllocator* allocator)
 {
     cv::Mat map;
-    map.allocator = HugePageAllocator::instance();
+    map.allocator = allocator;
     map.create(labels.size(), CV_32SC2);
     map(holeBounds(labels)).setTo(cv::Scalar(-1, -1));
     return map;
@@ -59,9 +59,9 @@ cv::Mat unsetSourceMap(const cv::Mat& labels)
 // Without `withMap` (a cancelled fill, which goes no further) only the picture and the labels
 // are seeded and no source map is made.
 cv::Mat carryUp(const cv::Mat& coarseLabels, const cv::Mat& coarseMap, cv::Mat& finePicture,
-                cv::Mat& fineLabels, bool withMap)
+                cv::Mat& fineLabels, bool withMap, cv::MatAllocator* allocator)
 {
-    cv::Mat fineMap = withMap ? unsetSourceMap(fineLabels) : cv::Mat();
+    cv::Mat fineMap = withMap ? unsetSourceMap(fineLabels, allocator) : cv::Mat();
     for (int r = 0; r < coarseLabels.rows; ++r) {
         const auto* label = coarseLabels.ptr<std::uint8_t>(r);
         const auto* source = coarseMap.ptr<cv::Vec2i>(r);
@@ -150,6 +150,9 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
     progress.levelPercent.store(0, std::memory_order_relaxed);
     progress.levelIndex.store(0, std::memory_order_relaxed);
 
+    // The pyramids and the source maps in huge pages, unless the tuning says otherwise.
+    cv::MatAllocator* const allocator =
+            tuning.hugePages ? HugePageAllocator::instance() : cv::Mat::getStdAllocator();
     // Level 0 shares the caller's data, so everything written there is the result.
     std::vector<cv::Mat> pictures(count), labelLevels(count), guides(count);
     pictures[0] = *picture;
@@ -159,7 +162,7 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
         if (cancelled.load(std::memory_order_relaxed))
             return true;
         for (cv::Mat* level : {&pictures[k], &labelLevels[k], &guides[k]})
-            level->allocator = HugePageAllocator::instance();
+            level->allocator = allocator;
         cv::pyrDown(pictures[k - 1], pictures[k], plan[k].size, cv::BORDER_DEFAULT);
         // Labels are sampled, never averaged.
         cv::resize(labelLevels[k - 1], labelLevels[k], plan[k].size, 0, 0, cv::INTER_NEAREST);
@@ -168,7 +171,7 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
 
     FillRandom random(seed);
     const int workers = threadCount(threads);
-    cv::Mat sourceMap = unsetSourceMap(labelLevels[count - 1]);
+    cv::Mat sourceMap = unsetSourceMap(labelLevels[count - 1], allocator);
     for (int j = count - 1; j >= 0; --j) {
         if (cancelled.load(std::memory_order_relaxed))
             break;
@@ -176,14 +179,14 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
         progress.levelIndex.store(count - 1 - j, std::memory_order_relaxed);
         {
             ScaleSynthesizer synthesizer(plan[j].randomCandidates, plan[j].neighbourCount,
-                                         cancelled, guideWeight, random, workers);
+                                         cancelled, guideWeight, random, workers, tuning);
             synthesizer.synthesizeLevel({pictures[j], labelLevels[j], guides[j]}, sourceMap,
                                         progress);
         }
         if (j > 0) {
             const bool stopping = cancelled.load(std::memory_order_relaxed);
             sourceMap = carryUp(labelLevels[j], sourceMap, pictures[j - 1], labelLevels[j - 1],
-                                !stopping);
+                                !stopping, allocator);
             pictures[j].release();
             labelLevels[j].release();
             guides[j].release();

@@ -8,6 +8,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "synthesistuning.h"
+
 struct FillProgress;
 
 // Size and search parameters of one pyramid level.
@@ -48,6 +50,8 @@ public:
     // Threads the fill may keep busy; 0 means one per processor core. The result is the same
     // for every count.
     int threads = 0;
+    // The speed features the fill may use; the result is the same whichever are on.
+    SynthesisTuning tuning;
 
     // The thread count a fill uses for `threads`.
     static int threadCount(int threads);

@@ -1,26 +1,13 @@
 #include "scalesynthesizer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
-#include <cstdlib>
-#include <exception>
-#include <functional>
-#include <mutex>
-#include <new>
-#include <thread>
 #include <utility>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PATCHFILL_WIDE_SCORING 1
-#endif
-
+#include "crew.h"
 #include "fillprogress.h"
 #include "fillrandom.h"
-#include "hugepageallocator.h"
 
 namespace {
 
@@ -34,21 +21,11 @@ constexpr std::size_t PerturbationStride = 20;
 constexpr int CellPrefetchDistance = 12;
 // Scoring looks at the running sum after every ProbeGroup probes.
 constexpr int ProbeGroup = 4;
-// Candidates scored side by side by the 512-bit scorers.
-constexpr int WideLanes = 16;
+// Candidates scored side by side by the kernels.
+constexpr int Lanes = 16;
 // How many targets ahead their surroundings are requested, and how far around them.
 constexpr std::uint64_t TargetPrefetchDistance = 2;
 constexpr int TargetPrefetchRadius = 3;
-
-// Asks for the cache line at address ahead of its use; a hint only, never a fault.
-inline void prefetch(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
 
 // Levels with fewer targets, or coarsest levels with fewer sources, are not worth a second thread.
 constexpr std::size_t ThreadedTargets = 256;
@@ -67,581 +44,61 @@ constexpr std::size_t BoundRefreshInterval = 64;
 // Coherence candidates remembered per target, to score none twice in a row.
 constexpr int RecentCandidates = 8;
 
-// How long a thread spins before it sleeps. Between two rounds of a level the calling thread
-// writes the round's results, ten microseconds or more; a sleeping partner takes about as long
-// again to wake on a virtual machine, so it spins through that. Longer would hold a processor
-// that a busy machine's other threads could use.
-constexpr std::chrono::microseconds WaitSpinTime(50);
-// The clock is read once every so many pause instructions.
-constexpr int SpinsPerClockReading = 64;
-
-// Where the threads of a level wait for each other. A partner is usually about to finish, so a
-// waiter spins briefly; then it sleeps, so that a busy machine's processors go to the threads
-// that have work. ring() wakes the sleepers after a change that they may be waiting for.
-class Doorbell
-{
-public:
-    template <typename Ready>
-    void wait(Ready ready)
-    {
-        const auto until = std::chrono::steady_clock::now() + WaitSpinTime;
-        for (int spins = 1;; ++spins) {
-            if (ready())
-                return;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-            if (spins % SpinsPerClockReading == 0 && std::chrono::steady_clock::now() >= until)
-                break;
-        }
-        std::unique_lock<std::mutex> lock(mutex);
-        sleepers.fetch_add(1, std::memory_order_seq_cst);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        condition.wait(lock, ready);
-        sleepers.fetch_sub(1, std::memory_order_relaxed);
-    }
-
-    void ring()
-    {
-        // Either a waiter sees the change before it sleeps, or this sees the waiter.
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        if (sleepers.load(std::memory_order_seq_cst) > 0) {
-            std::lock_guard<std::mutex> lock(mutex);
-            condition.notify_all();
-        }
-    }
-
-private:
-    std::atomic<int> sleepers{0};
-    std::mutex mutex;
-    std::condition_variable condition;
-};
-
-// Threads that help the calling thread with one level, in rounds: the calling thread starts a
-// round, does its own share and waits until every helper has done its share. The first
-// exception of a helper is thrown again in the calling thread at the end of the round.
-class Crew
-{
-public:
-    ~Crew() { stop(); }
-
-    void start(int helpers, std::function<void(int)> work)
-    {
-        for (int share = 1; share <= helpers; ++share) {
-            threads.emplace_back([this, share, work] {
-                for (std::uint64_t seen = 0;;) {
-                    doorbell.wait([&] {
-                        return round.load(std::memory_order_acquire) != seen
-                            || over.load(std::memory_order_acquire);
-                    });
-                    if (over.load(std::memory_order_acquire))
-                        return;
-                    seen = round.load(std::memory_order_acquire);
-                    try {
-                        work(share);
-                    } catch (...) {
-                        std::lock_guard<std::mutex> lock(mutex);
-                        if (!failure)
-                            failure = std::current_exception();
-                    }
-                    finished.fetch_add(1, std::memory_order_acq_rel);
-                    doorbell.ring();
-                }
-            });
-        }
-    }
-
-    // Everything the calling thread wrote before is seen by the helpers' work, and everything
-    // they wrote is seen after it.
-    template <typename Work>
-    void runRound(Work ownWork)
-    {
-        const int helpers = int(threads.size());
-        finished.store(0, std::memory_order_relaxed);
-        round.fetch_add(1, std::memory_order_acq_rel);
-        doorbell.ring();
-        ownWork();
-        doorbell.wait([&] { return finished.load(std::memory_order_acquire) == helpers; });
-        std::lock_guard<std::mutex> lock(mutex);
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-
-    void stop()
-    {
-        over.store(true, std::memory_order_release);
-        doorbell.ring();
-        for (std::thread& thread : threads)
-            thread.join();
-        threads.clear();
-    }
-
-private:
-    std::vector<std::thread> threads;
-    std::atomic<std::uint64_t> round{0};
-    std::atomic<int> finished{0};
-    std::atomic<bool> over{false};
-    Doorbell doorbell;
-    std::mutex mutex;
-    std::exception_ptr failure;
-};
-
-} // namespace
-
-// The cost tables as the sixteen-candidate scorer reads them. Both tables are symmetric (the
-// cost of d is the cost of -d), so a cost is looked up by |d| = 0 ... 255, one byte of it at a
-// time: plane p holds byte p of every cost. Not usable when a table is not symmetric or needs
-// more planes than there are.
-struct WideTables {
-    static constexpr int MaxPlanes = 3;
-    alignas(64) std::uint8_t colour[MaxPlanes][256] = {};
-    alignas(64) std::uint8_t guide[MaxPlanes][256] = {};
-    int colourPlanes = 0;
-    int guidePlanes = 0;
-    int unusable = 0;
-
-    WideTables(const std::int32_t* colourCost, const std::int32_t* guideCost)
-        : colourPlanes(split(colourCost, colour))
-        , guidePlanes(split(guideCost, guide))
-        , unusable(3 * colourCost[0] + 3 * guideCost[0])
-    {
-    }
-
-    bool usable() const { return colourPlanes > 0 && guidePlanes > 0; }
-
-private:
-    // The planes a table takes, or 0 when it cannot be split.
-    static int split(const std::int32_t* table, std::uint8_t (&planes)[MaxPlanes][256])
-    {
-        std::int32_t largest = 0;
-        for (int d = 0; d < 256; ++d) {
-            const std::int32_t cost = table[256 + d];
-            if (cost < 0 || (d > 0 && table[256 - d] != cost))
-                return 0;
-            largest = std::max(largest, cost);
-        }
-        int count = 1;
-        while (count < MaxPlanes && (largest >> (8 * count)) != 0)
-            ++count;
-        if ((std::int64_t(largest) >> (8 * count)) != 0)
-            return 0;
-        for (int d = 0; d < 256; ++d) {
-            for (int p = 0; p < count; ++p)
-                planes[p][d] = std::uint8_t(table[256 + d] >> (8 * p));
-        }
-        return count;
-    }
-};
-
-namespace {
-
-#ifdef PATCHFILL_WIDE_SCORING
-
-bool wideScoringSupported()
-{
-    static const bool supported = __builtin_cpu_supports("avx512f")
-        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")
-        && __builtin_cpu_supports("avx512vnni");
-    return supported;
-}
-
-// Byte indexes into sixteen consecutive cells (two 64-byte registers) that give every 32-bit
-// lane the colour and the label of its cell, or its guidance colour.
-struct LaneBytes {
-    alignas(64) std::uint8_t colour[64];
-    alignas(64) std::uint8_t guide[64];
-    constexpr LaneBytes() : colour(), guide()
-    {
-        for (int lane = 0; lane < 16; ++lane) {
-            for (int k = 0; k < 3; ++k) {
-                colour[4 * lane + k] = std::uint8_t(8 * lane + k);
-                guide[4 * lane + k] = std::uint8_t(8 * lane + 3 + k);
-            }
-            colour[4 * lane + 3] = std::uint8_t(8 * lane + 6);   // the label
-        }
-    }
-};
-constexpr LaneBytes laneBytes;
-
-#define PATCHFILL_WIDE_TARGET \
-    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
-
-// One byte plane of a cost table, looked up for 64 byte indexes at once.
-struct WidePlane {
-    __m512i part[4];
-};
-
-PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) WidePlane loadPlane(
-        const std::uint8_t* plane)
-{
-    WidePlane p;
-    for (int i = 0; i < 4; ++i)
-        p.part[i] = _mm512_load_si512(plane + 64 * i);
-    return p;
-}
-
-PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i lookUp(
-        const WidePlane& plane, __m512i index, __mmask64 upperHalf)
-{
-    const __m512i lower = _mm512_permutex2var_epi8(plane.part[0], index, plane.part[1]);
-    const __m512i upper = _mm512_permutex2var_epi8(plane.part[2], index, plane.part[3]);
-    return _mm512_mask_blend_epi8(upperHalf, lower, upper);
-}
-
-// Sums the costs of probes for sixteen candidates side by side, one 32-bit lane each. A probe's
-// channel differences become |d| bytes, four to a lane (the fourth is 0, which costs nothing);
-// each byte plane of the costs is looked up for all of them at once and the four bytes of every
-// lane are summed into that plane's total. A probe on a Target pixel counts apart and costs
-// `unusable`.
-struct WideScorer {
-    static constexpr __mmask64 ThreeBytes = 0x7777777777777777ULL;
-    __m512i colourPick, guidePick, labelByte, targetLabel, ones, one, unusable;
-    int colourPlanes, guidePlanes;
-    WidePlane colourTable[WideTables::MaxPlanes], guideTable[WideTables::MaxPlanes];
-    __m512i colourSums[WideTables::MaxPlanes], guideSums[WideTables::MaxPlanes];
-    __m512i holes;
-
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) explicit WideScorer(
-            const WideTables& tables)
-    {
-        colourPick = _mm512_load_si512(laneBytes.colour);
-        guidePick = _mm512_load_si512(laneBytes.guide);
-        labelByte = _mm512_set1_epi32(int(0xFF000000u));
-        targetLabel = _mm512_set1_epi32(int(std::uint32_t(Target) << 24));
-        ones = _mm512_set1_epi8(1);
-        one = _mm512_set1_epi32(1);
-        unusable = _mm512_set1_epi32(tables.unusable);
-        colourPlanes = tables.colourPlanes;
-        guidePlanes = tables.guidePlanes;
-        for (int p = 0; p < colourPlanes; ++p)
-            colourTable[p] = loadPlane(tables.colour[p]);
-        for (int p = 0; p < guidePlanes; ++p)
-            guideTable[p] = loadPlane(tables.guide[p]);
-        for (int p = 0; p < WideTables::MaxPlanes; ++p)
-            colourSums[p] = guideSums[p] = _mm512_setzero_si512();
-        holes = _mm512_setzero_si512();
-    }
-
-    // |value - own| for the three bytes of every known lane, 0 elsewhere.
-    PATCHFILL_WIDE_TARGET static inline __attribute__((always_inline)) __m512i difference(
-            __mmask16 known, __m512i values, std::uint32_t own)
-    {
-        const __m512i mine = _mm512_set1_epi32(int(own));
-        return _mm512_maskz_mov_epi32(
-                known, _mm512_maskz_sub_epi8(ThreeBytes, _mm512_max_epu8(values, mine),
-                                             _mm512_min_epu8(values, mine)));
-    }
-
-    // Adds the costs of the colour differences, one byte plane at a time (the planes stay in
-    // registers only when each table has a function of its own).
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addColourCosts(
-            __m512i differences)
-    {
-        const __mmask64 upper = _mm512_movepi8_mask(differences);
-        for (int p = 0; p < colourPlanes; ++p)
-            colourSums[p] = _mm512_dpbusd_epi32(
-                    colourSums[p], lookUp(colourTable[p], differences, upper), ones);
-    }
-
-    // The same for the guidance differences.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addGuideCosts(
-            __m512i differences)
-    {
-        const __mmask64 upper = _mm512_movepi8_mask(differences);
-        for (int p = 0; p < guidePlanes; ++p)
-            guideSums[p] = _mm512_dpbusd_epi32(
-                    guideSums[p], lookUp(guideTable[p], differences, upper), ones);
-    }
-
-    // Counts the lanes that are not `known` as Target pixels.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void countHoles(__mmask16 known)
-    {
-        holes = _mm512_mask_add_epi32(holes, __mmask16(~known), holes, one);
-    }
-
-    // Adds the probe's costs against the cells in a (lanes 0-7) and b (lanes 8-15).
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void add(
-            const SynthesisProbe& probe, __m512i a, __m512i b)
-    {
-        const __m512i colour = _mm512_permutex2var_epi8(a, colourPick, b);
-        const __m512i guide = _mm512_maskz_permutex2var_epi8(ThreeBytes, a, guidePick, b);
-        const __mmask16 known = _mm512_cmpneq_epi32_mask(_mm512_and_si512(colour, labelByte),
-                                                          targetLabel);
-        countHoles(known);
-        addColourCosts(difference(known, colour, probe.colourBytes));
-        addGuideCosts(difference(known, guide, probe.guideBytes));
-    }
-
-    // Adds the probe's colour costs against one cell per lane, given as its colour and mark
-    // (0xMMRRGGBB). Only a cell marked 0 is compared; any other counts as a Target pixel.
-    // Returns the lanes compared.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __mmask16 addColours(
-            const SynthesisProbe& probe, __m512i colour)
-    {
-        const __mmask16 known = _mm512_testn_epi32_mask(colour, labelByte);
-        countHoles(known);
-        addColourCosts(difference(known, colour, probe.colourBytes));
-        return known;
-    }
-
-    // As addColours, and the guidance costs against the guidance colour of every lane
-    // (0x00RRGGBB).
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) void addLanes(
-            const SynthesisProbe& probe, __m512i colour, __m512i guide)
-    {
-        const __mmask16 known = addColours(probe, colour);
-        addGuideCosts(difference(known, guide, probe.guideBytes));
-    }
-
-    // Every lane's sum so far.
-    PATCHFILL_WIDE_TARGET inline __attribute__((always_inline)) __m512i total() const
-    {
-        __m512i sum = _mm512_mullo_epi32(holes, unusable);
-        for (int p = 0; p < WideTables::MaxPlanes; ++p)
-            sum = _mm512_add_epi32(
-                    sum, _mm512_maskz_slli_epi32(0xFFFF, _mm512_add_epi32(colourSums[p],
-                                                                          guideSums[p]),
-                                                 unsigned(8 * p)));
-        return sum;
-    }
-};
-
-// Scores the sixteen candidates whose cells follow `first` against the probes, as score() does
-// one: the lanes in `lanes` take part, and a lane drops out once its sum reaches `limit` at the
-// end of a group of ProbeGroup probes. Returns the lanes that never reached it, whose complete
-// sums are in `sums`. Every probe of every lane must lie inside the cell array.
-PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteen(const SynthesisCell* first,
-                                                 const SynthesisProbe* probes, std::size_t count,
-                                                 const WideTables& tables, int limit,
-                                                 std::uint32_t lanes, std::int32_t* sums)
-{
-    WideScorer scorer(tables);
-    const __m512i bound = _mm512_set1_epi32(limit);
-    const auto add = [&](const SynthesisProbe& probe) PATCHFILL_WIDE_TARGET {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(first + probe.offset);
-        scorer.add(probe, _mm512_loadu_si512(bytes), _mm512_loadu_si512(bytes + 64));
-    };
-
-    static_assert(ProbeGroup == 4, "the groups below are of four probes");
-    __mmask16 alive = __mmask16(lanes);
-    const SynthesisProbe* probe = probes;
-    const SynthesisProbe* const end = probes + count;
-    for (; end - probe >= 4; probe += 4) {
-        add(probe[0]);
-        add(probe[1]);
-        add(probe[2]);
-        add(probe[3]);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, scorer.total(), bound);
-        if (!alive)
-            return 0;
-    }
-    for (; probe != end; ++probe) {
-        add(*probe);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, scorer.total(), bound);
-        if (!alive)
-            return 0;
-    }
-    _mm512_storeu_si512(sums, scorer.total());
-    return alive;
-}
-
-// scoreSixteen on compact cells (0xMMRRGGBB, marked 0 or 1) of one row, whose guidance colour
-// is that of their row: guideCosts[i] is what probe i costs in guidance against every candidate
-// of the row.
-PATCHFILL_WIDE_TARGET std::uint32_t scoreSixteenCompact(const std::uint32_t* first,
-                                                        const SynthesisProbe* probes,
-                                                        const std::int32_t* guideCosts,
-                                                        std::size_t count,
-                                                        const WideTables& tables, int limit,
-                                                        std::uint32_t lanes, std::int32_t* sums)
-{
-    WideScorer scorer(tables);
-    __m512i guideSum = _mm512_setzero_si512();
-    const auto add = [&](std::size_t i) PATCHFILL_WIDE_TARGET {
-        const __m512i cells = _mm512_loadu_si512(first + probes[i].offset);
-        const __mmask16 known = scorer.addColours(probes[i], cells);
-        guideSum = _mm512_mask_add_epi32(guideSum, known, guideSum,
-                                         _mm512_set1_epi32(guideCosts[i]));
-    };
-    const auto total = [&]() PATCHFILL_WIDE_TARGET {
-        return _mm512_add_epi32(scorer.total(), guideSum);
-    };
-
-    static_assert(ProbeGroup == 4, "the groups below are of four probes");
-    __mmask16 alive = __mmask16(lanes);
-    const __m512i bound = _mm512_set1_epi32(limit);
-    std::size_t i = 0;
-    for (; count - i >= 4; i += 4) {
-        add(i);
-        add(i + 1);
-        add(i + 2);
-        add(i + 3);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
-        if (!alive)
-            return 0;
-    }
-    for (; i < count; ++i) {
-        add(i);
-        alive = _mm512_mask_cmplt_epi32_mask(alive, total(), bound);
-        if (!alive)
-            return 0;
-    }
-    _mm512_storeu_si512(sums, total());
-    return alive;
-}
-
-// The first group of ProbeGroup probes for sixteen candidates anywhere in the level, given by
-// the positions of their cells: returns the candidates whose sum after it is still below
-// `limit`, which score() must finish. `blocked` is set, and nothing decided, when a probe of
-// the group falls on a cell marked for a target from FirstBatchMark up to busyBelow: score()
-// must then take the candidates one by one. Every probe must lie inside the cell array.
-PATCHFILL_WIDE_TARGET std::uint32_t firstGroupOfSixteen(const SynthesisCell* cells,
-                                                        const std::int64_t* positions,
-                                                        const SynthesisProbe* probes,
-                                                        const WideTables& tables, int limit,
-                                                        int busyBelow, bool& blocked)
-{
-    WideScorer scorer(tables);
-    const __m512i low = _mm512_loadu_si512(positions);
-    const __m512i high = _mm512_loadu_si512(positions + 8);
-    const __m512i firstMark = _mm512_set1_epi64(2);
-    const __m512i busyMarks = _mm512_set1_epi64(std::max(0, busyBelow - 2));
-    __mmask8 busy = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m512i offset = _mm512_set1_epi64(probes[i].offset);
-        // The masked forms: the plain ones start from an undefined register, which the compiler
-        // takes for an uninitialised variable.
-        const __m512i a = _mm512_mask_i64gather_epi64(
-                _mm512_setzero_si512(), 0xFF, _mm512_add_epi64(low, offset), cells, 8);
-        const __m512i b = _mm512_mask_i64gather_epi64(
-                _mm512_setzero_si512(), 0xFF, _mm512_add_epi64(high, offset), cells, 8);
-        // mark - FirstBatchMark below busyBelow - FirstBatchMark, unsigned.
-        const __m512i markA = _mm512_maskz_srli_epi64(0xFF, a, 56);
-        const __m512i markB = _mm512_maskz_srli_epi64(0xFF, b, 56);
-        busy |= _mm512_cmplt_epu64_mask(_mm512_sub_epi64(markA, firstMark), busyMarks)
-            | _mm512_cmplt_epu64_mask(_mm512_sub_epi64(markB, firstMark), busyMarks);
-        scorer.add(probes[i], a, b);
-    }
-    blocked = busy != 0;
-    return _mm512_cmplt_epi32_mask(scorer.total(), _mm512_set1_epi32(limit));
-}
-
-// firstGroupOfSixteen on compact cells (0xMMRRGGBB) whose guidance colour is that of their row
-// (rowGuide): `rows` gives each candidate's row. A probe of the group on a cell with a mark of
-// FirstBatchMark or more sets `blocked`, with nothing decided: score() must then take the
-// candidates one by one, since only it knows whether such a cell is a Target pixel. Every probe
-// must lie inside the cell array.
-PATCHFILL_WIDE_TARGET std::uint32_t firstGroupOfSixteenCompact(const std::uint32_t* compact,
-                                                               const std::uint32_t* rowGuide,
-                                                               const std::int64_t* positions,
-                                                               const std::int32_t* rows,
-                                                               const SynthesisProbe* probes,
-                                                               const WideTables& tables,
-                                                               int limit, bool& blocked)
-{
-    WideScorer scorer(tables);
-    const __m512i low = _mm512_loadu_si512(positions);
-    const __m512i high = _mm512_loadu_si512(positions + 8);
-    const __m512i row = _mm512_loadu_si512(rows);
-    const __m512i firstBusy = _mm512_set1_epi32(int(std::uint32_t(2) << 24));
-    __mmask16 busy = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m512i offset = _mm512_set1_epi64(probes[i].offset);
-        const __m256i a = _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xFF,
-                                                      _mm512_add_epi64(low, offset), compact, 4);
-        const __m256i b = _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xFF,
-                                                      _mm512_add_epi64(high, offset), compact, 4);
-        // The masked forms: the plain ones start from an undefined register.
-        const __m512i zero = _mm512_setzero_si512();
-        const __m512i lower = _mm512_mask_inserti64x4(zero, 0xFF, zero, a, 0);
-        const __m512i colour = _mm512_mask_inserti64x4(lower, 0xFF, lower, b, 1);
-        const __m512i guide = _mm512_mask_i32gather_epi32(
-                _mm512_setzero_si512(), 0xFFFF,
-                _mm512_add_epi32(row, _mm512_set1_epi32(probes[i].dy)), rowGuide, 4);
-        busy |= _mm512_cmpge_epu32_mask(colour, firstBusy);
-        scorer.addLanes(probes[i], colour, guide);
-    }
-    blocked = busy != 0;
-    return _mm512_cmplt_epi32_mask(scorer.total(), _mm512_set1_epi32(limit));
-}
-
-#else
-
-bool wideScoringSupported()
-{
-    return false;
-}
-
-#endif
-
-// Levels with fewer pixels are got ready on one thread.
-constexpr std::size_t ThreadedPixels = std::size_t(1) << 20;
-
-// Calls rows(top, bottom) for consecutive bands of the rows 0 ... height - 1, one band per
-// thread, on `threads` threads (the calling one included) when there are enough pixels.
-template <typename Rows>
-void shareRows(int height, std::size_t pixels, int threads, Rows rows)
-{
-    const int bands = pixels >= ThreadedPixels ? std::min(threads, height) : 1;
-    std::vector<std::thread> helpers;
-    std::exception_ptr failure;
-    std::mutex mutex;
-    for (int band = 1; band < bands; ++band) {
-        const int top = int(std::int64_t(height) * band / bands);
-        const int bottom = int(std::int64_t(height) * (band + 1) / bands);
-        helpers.emplace_back([&, top, bottom] {
-            try {
-                rows(top, bottom);
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(mutex);
-                failure = std::current_exception();
-            }
-        });
-    }
-    try {
-        rows(0, int(std::int64_t(height) / bands));
-    } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex);
-        failure = std::current_exception();
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 bool isUnset(const cv::Vec2i& source)
 {
     return source[0] == -1 && source[1] == -1;
 }
 
-} // namespace
-
-
-// Pixel (x, y) of the working copy, whichever form it has.
-inline SynthesisCell ScaleSynthesizer::cell(int x, int y) const
+// Pixel (x, y) of a working copy, whatever its form.
+template <typename Form>
+SynthesisCell unpack(const Form& form, int width, int x, int y)
 {
     const std::size_t index = std::size_t(y) * width + x;
-    if (!compactCells)
-        return cells.get()[index];
-    const std::uint32_t c = compactCells.get()[index];
-    const std::uint32_t g = rowGuide[y];
-    return {{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)},
-            {std::uint8_t(g), std::uint8_t(g >> 8), std::uint8_t(g >> 16)},
-            labels->ptr<std::uint8_t>(y)[x], std::uint8_t(c >> 24)};
+    const auto& q = form.data()[index];
+    SynthesisCell cell;
+    for (int ch = 0; ch < 3; ++ch) {
+        cell.colour[ch] = std::uint8_t(Form::colour(q, ch));
+        cell.guide[ch] = std::uint8_t(form.guide(q, y, ch));
+    }
+    cell.label = form.label(index, x, y);
+    cell.mark = std::uint8_t(Form::markOf(q));
+    return cell;
 }
 
-void ScaleSynthesizer::FreeBlock::operator()(void* block) const
+// The offsets of a clockwise square spiral around a pixel: right 1, down 1, left 2, up 2,
+// right 3, ...
+class Spiral
 {
-    HugePageAllocator::release(block);
-}
+public:
+    cv::Point next()
+    {
+        if (left == 0) {
+            ++leg;
+            left = leg / 2 + 1;
+            step = cv::Point(-step.y, step.x);   // a quarter turn clockwise, y pointing down
+        }
+        --left;
+        offset += step;
+        return offset;
+    }
+
+private:
+    cv::Point offset{0, 0};
+    cv::Point step{0, -1};
+    int leg = -1;
+    int left = 0;
+};
+
+} // namespace
 
 ScaleSynthesizer::ScaleSynthesizer(int randomCandidates, int neighbourCount,
                                    const std::atomic<bool>& cancelled, double guideWeight,
-                                   FillRandom& random, int threads)
+                                   FillRandom& random, int threads,
+                                   const SynthesisTuning& tuning)
     : randomCandidates(randomCandidates)
     , neighbourCount(neighbourCount)
     , threads(std::max(1, threads))
+    , tuning(tuning)
     , cancelled(cancelled)
     , guideWeight(guideWeight)
     , random(random)
@@ -659,107 +116,43 @@ bool ScaleSynthesizer::synthesizeLevel(const LevelRasters& level, cv::Mat& map,
     useLevel(level, map);
     if (stopped())
         return true;
-    findSources();
+    sources.find(*labels);
     if (stopped())
         return true;
     const std::vector<cv::Point> targets = visitingOrder();
-    if (targets.empty() || sourceCount == 0)
+    if (targets.empty() || sources.count() == 0)
         return false;
 
     buildCostTables(ColourSigma, guideWeight);
-    if (wideScoring && wideScoringSupported()) {
-        wideTables = std::make_unique<WideTables>(colourCost, guideCost);
-        if (!wideTables->usable())
-            wideTables.reset();
-    }
-    if (randomCandidates == 0)
-        searchEverySource(targets, progress);
-    else
-        refineTargets(targets, progress);
+    withCells([&](auto& form) {
+        if (randomCandidates == 0)
+            searchEverySource(form, targets, progress);
+        else
+            refineTargets(form, targets, progress);
+    });
     return true;
 }
 
-void ScaleSynthesizer::findSources()
+template <typename Work>
+void ScaleSynthesizer::withCells(Work work)
 {
-    sourceRuns.clear();
-    firstRunOfRow.assign(std::size_t(height) + 1, 0);
-    std::uint32_t count = 0;
-    for (int y = 0; y < height; ++y) {
-        firstRunOfRow[y] = std::uint32_t(sourceRuns.size());
-        const std::uint8_t* row = labels->ptr<std::uint8_t>(y);
-        for (int x = 0; x < width;) {
-            if (row[x] != Source) {
-                ++x;
-                continue;
-            }
-            sourceRuns.push_back({x, y, count});
-            for (; x < width && row[x] == Source; ++x)
-                ++count;
-        }
-    }
-    firstRunOfRow[height] = std::uint32_t(sourceRuns.size());
-    sourceCount = count;
-    // Buckets of a half to a quarter of the average run: finding a source rarely takes more
-    // than one step along the runs, and the index stays small enough for the nearest caches.
-    bucketShift = 0;
-    while (bucketShift < 31 && (std::size_t(1) << (bucketShift + 2)) * sourceRuns.size() <= count)
-        ++bucketShift;
-    runOfBucket.assign((count >> bucketShift) + 1, 0);
-    std::size_t run = 0;
-    for (std::size_t b = 0; b < runOfBucket.size(); ++b) {
-        const std::size_t k = b << bucketShift;
-        while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= k)
-            ++run;
-        runOfBucket[b] = std::uint32_t(run);
-    }
+    if (compact)
+        work(compactCells);
+    else
+        work(fullCells);
 }
 
-cv::Point ScaleSynthesizer::sourceAt(std::size_t k) const
+template <typename Work>
+void ScaleSynthesizer::withCells(Work work) const
 {
-    std::size_t run = runOfBucket[k >> bucketShift];
-    // Usually one step at most, taken without a branch: its outcome is anybody's guess.
-    if (run + 2 < sourceRuns.size())
-        run += sourceRuns[run + 1].before <= k;
-    while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= k)
-        ++run;
-    const SourceRun& r = sourceRuns[run];
-    return cv::Point(r.x + int(k - r.before), r.y);
+    if (compact)
+        work(compactCells);
+    else
+        work(fullCells);
 }
 
-bool ScaleSynthesizer::isSource(int x, int y) const
-{
-    const auto first = sourceRuns.begin() + firstRunOfRow[y];
-    const auto last = sourceRuns.begin() + firstRunOfRow[y + 1];
-    // The last run of the row that starts at x or before it.
-    auto run = std::upper_bound(first, last, x,
-                                [](int x, const SourceRun& r) { return x < r.x; });
-    if (run == first)
-        return false;
-    --run;
-    const std::size_t end = run + 1 != sourceRuns.end() ? run[1].before : sourceCount;
-    return std::size_t(x - run->x) < end - run->before;
-}
-
-template <typename Visit>
-void ScaleSynthesizer::forEachSource(std::size_t begin, std::size_t end, Visit visit) const
-{
-    if (begin >= end)
-        return;
-    std::size_t run = runOfBucket[begin >> bucketShift];
-    while (run + 1 < sourceRuns.size() && sourceRuns[run + 1].before <= begin)
-        ++run;
-    for (std::size_t k = begin; k < end; ++run) {
-        const SourceRun& r = sourceRuns[run];
-        const std::size_t runEnd =
-                std::min(end, run + 1 < sourceRuns.size() ? std::size_t(sourceRuns[run + 1].before)
-                                                          : sourceCount);
-        for (; k < runEnd; ++k)
-            visit(cv::Point(r.x + int(k - r.before), r.y));
-    }
-}
-
-// Takes a working copy of the level, in cells or in compact cells; synthesizePixel writes every
-// pixel it fills both there and into the level's own matrices.
+// Takes a working copy of the level, compact where the guidance allows it; synthesizePixel
+// writes every pixel it fills both there and into the level's own matrices.
 void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
 {
     picture = &level.picture;
@@ -767,86 +160,17 @@ void ScaleSynthesizer::useLevel(const LevelRasters& level, cv::Mat& map)
     sourceMap = &map;
     width = labels->cols;
     height = labels->rows;
-    cells.reset();
-    compactCells.reset();
-    rowGuide.clear();
-    if (guideAlongRows(level.guide)) {
-        makeCompactCells(level);
-        return;
-    }
-    // Candidates are scattered over the whole level: huge pages spare most translation misses.
-    cells.reset(static_cast<Cell*>(
-            HugePageAllocator::allocateBlock(std::size_t(width) * height * sizeof(Cell))));
-    const auto copyRows = [&](int top, int bottom) {
-        for (int y = top; y < bottom; ++y) {
-            const auto* colour = level.picture.ptr<cv::Vec3b>(y);
-            const auto* guide = level.guide.ptr<cv::Vec3b>(y);
-            const auto* label = level.labels.ptr<std::uint8_t>(y);
-            Cell* row = cells.get() + std::size_t(y) * width;
-            for (int x = 0; x < width; ++x)
-                row[x] = {{colour[x][0], colour[x][1], colour[x][2]},
-                          {guide[x][0], guide[x][1], guide[x][2]}, label[x],
-                          std::uint8_t(label[x] == Target ? 1 : 0)};
-        }
-    };
-    shareRows(height, std::size_t(width) * height, threads, copyRows);
+    fullCells.clear();
+    compactCells.clear();
+    compact = tuning.compactCells && CompactCells::fits(level.guide, threads);
+    if (compact)
+        compactCells.make(level, threads, tuning.hugePages);
+    else
+        fullCells.make(level, threads, tuning.hugePages);
 }
-
-// Whether every row of the guidance raster has one colour, and if so, rowGuide holds them.
-bool ScaleSynthesizer::guideAlongRows(const cv::Mat& guide)
-{
-    if (guide.empty())
-        return false;
-    std::vector<std::uint32_t> guides(guide.rows);
-    std::atomic<bool> constant{true};
-    shareRows(guide.rows, std::size_t(guide.cols) * guide.rows, threads, [&](int top, int bottom) {
-        for (int y = top; y < bottom && constant.load(std::memory_order_relaxed); ++y) {
-            const auto* row = guide.ptr<cv::Vec3b>(y);
-            const cv::Vec3b first = row[0];
-            const auto differs = [&](const cv::Vec3b& g) { return g != first; };
-            if (std::any_of(row + 1, row + guide.cols, differs)) {
-                constant.store(false, std::memory_order_relaxed);
-                return;
-            }
-            guides[y] = std::uint32_t(first[0]) | std::uint32_t(first[1]) << 8
-                | std::uint32_t(first[2]) << 16;
-        }
-    });
-    if (!constant.load(std::memory_order_relaxed))
-        return false;
-    rowGuide = std::move(guides);
-    return true;
-}
-
-void ScaleSynthesizer::makeCompactCells(const LevelRasters& level)
-{
-    compactCells.reset(static_cast<std::uint32_t*>(HugePageAllocator::allocateBlock(
-            std::size_t(width) * height * sizeof(std::uint32_t))));
-    shareRows(height, std::size_t(width) * height, threads, [&](int top, int bottom) {
-        for (int y = top; y < bottom; ++y) {
-            const auto* colour = level.picture.ptr<cv::Vec3b>(y);
-            const auto* label = level.labels.ptr<std::uint8_t>(y);
-            std::uint32_t* row = compactCells.get() + std::size_t(y) * width;
-            for (int x = 0; x < width; ++x)
-                row[x] = std::uint32_t(colour[x][0]) | std::uint32_t(colour[x][1]) << 8
-                    | std::uint32_t(colour[x][2]) << 16 | (label[x] == Target ? 1u << 24 : 0u);
-        }
-    });
-}
-
-void ScaleSynthesizer::setMark(std::size_t index, std::uint8_t mark)
-{
-    if (compactCells) {
-        std::uint32_t& c = compactCells.get()[index];
-        c = (c & 0x00FFFFFFu) | std::uint32_t(mark) << 24;
-    } else {
-        cells.get()[index].mark = mark;
-    }
-}
-
 
 // The colour cost is a Lorentzian of the difference, 65536 at d = -256; the guidance cost is
-// quadratic, weighted by the strength of the guidance.
+// quadratic, weighted by the strength of the guidance. Also chooses the kernels that read them.
 void ScaleSynthesizer::buildCostTables(double sigma, double weight)
 {
     const double c = std::log(1.0 / (sigma * sigma) + 1.0);
@@ -856,7 +180,11 @@ void ScaleSynthesizer::buildCostTables(double sigma, double weight)
             static_cast<std::int32_t>(std::log(scaled * scaled + 1.0) / c * 65536.0);
         guideCost[d + 256] = static_cast<std::int32_t>(double(d) * d * weight);
     }
+    makeKernelTables(colourCost, guideCost, kernelTables);
+    kernels = &chooseScoringKernels(tuning.wideScoring, kernelTables);
 }
+
+// ---- The order of the targets ----
 
 // Corner-to-corner rectangle of the hole: its width and height leave out the last column and row.
 cv::Rect ScaleSynthesizer::targetBounds() const
@@ -928,14 +256,204 @@ void ScaleSynthesizer::shuffleTargets(std::vector<cv::Point>& targets)
         std::swap(targets[k], targets[random.shuffleDraw(k + 1)]);
 }
 
+// ---- The coarsest level: every source for every target ----
+
+// What the threads share for the target in hand. The sources go in consecutive runs, several
+// per thread, which the threads take in turn as they finish (the cost of a run is not known
+// beforehand). Each run's best score so far is public, so that every thread can drop candidates
+// that cannot win against another run's; the runs' winners are combined so that the first best
+// one wins.
+struct ScaleSynthesizer::EverySourceSearch {
+    struct alignas(64) RunResult {
+        std::atomic<int> best{INT_MAX};
+        cv::Point position;
+    };
+
+    explicit EverySourceSearch(int runCount) : runs(runCount) {}
+
+    // Starts the search for a target whose seed and coherence candidates scored `best`.
+    void reset(int best)
+    {
+        knownBest = best;
+        for (RunResult& result : runs)
+            result.best.store(INT_MAX, std::memory_order_relaxed);
+        nextRun.store(0, std::memory_order_relaxed);
+    }
+
+    // A candidate of `run` wins only with a score below the best of the runs before it, and
+    // not above the best of the runs after it.
+    int bound(int run) const
+    {
+        std::int64_t limit = knownBest;
+        for (int other = 0; other < int(runs.size()); ++other) {
+            if (other == run)
+                continue;
+            const std::int64_t theirs = runs[other].best.load(std::memory_order_relaxed);
+            limit = std::min(limit, other < run ? theirs : theirs + 1);
+        }
+        return int(std::min<std::int64_t>(limit, INT_MAX));
+    }
+
+    void combine(int& best, cv::Point& bestPos) const
+    {
+        for (const RunResult& result : runs) {
+            const int score = result.best.load(std::memory_order_relaxed);
+            if (score < best) {
+                best = score;
+                bestPos = result.position;
+            }
+        }
+    }
+
+    std::vector<RunResult> runs;
+    std::atomic<int> nextRun{0};
+    int knownBest = INT_MAX;   // from the seed and the coherence candidates
+};
+
+// Neighbouring targets follow each other, so the targets go one at a time; the sources of each
+// are shared out among the threads.
+template <typename Form>
+void ScaleSynthesizer::searchEverySource(Form& form, const std::vector<cv::Point>& targets,
+                                         FillProgress& progress)
+{
+    const int crewSize = sources.count() >= ThreadedSources ? threads : 1;
+    Workspace& ws = workspaces[0];
+    ws.neighbourhood.reserve(neighbourCount);
+    ws.probes.reserve(neighbourCount);
+    EverySourceSearch search(crewSize == 1 ? 1 : crewSize * RunsPerThread);
+    const std::vector<std::int64_t> expectedCosts =
+            tuning.probeOrder ? costsAgainstSources(form) : std::vector<std::int64_t>();
+    const auto scanRuns = [&](int) {
+        for (int run; (run = search.nextRun.fetch_add(1, std::memory_order_relaxed))
+                      < int(search.runs.size());)
+            scanRun(form, ws, search, run);
+    };
+
+    // Stops the helpers also when this thread leaves by an exception.
+    Crew crew;
+    crew.start(crewSize - 1, scanRuns);
+    const std::uint64_t n = targets.size();
+    for (std::uint64_t k = 0; k < n; ++k) {
+        if (cancelled.load(std::memory_order_relaxed))
+            break;
+        progress.levelPercent.store(static_cast<int>(100 * k / n), std::memory_order_relaxed);
+        const cv::Point p = targets[k];
+        gatherNeighbours(form, p, ws);
+        prepare(ws);
+        if (tuning.probeOrder)
+            orderProbes(ws, expectedCosts);
+        int best = INT_MAX;
+        cv::Point bestPos(0, 0);
+        continuePatches(form, ws, p, best, bestPos);
+        search.reset(best);
+        crew.runRound([&] { scanRuns(0); });
+        search.combine(best, bestPos);
+        write(form, p, bestPos);
+    }
+}
+
+// One run of the sources for the target in hand, on whichever thread takes it.
+template <typename Form>
+void ScaleSynthesizer::scanRun(const Form& form, const Workspace& ws, EverySourceSearch& search,
+                               int run) const
+{
+    const std::size_t runCount = search.runs.size();
+    const std::size_t first = sources.count() * run / runCount;
+    const std::size_t last = sources.count() * (run + 1) / runCount;
+    int own = INT_MAX;
+    cv::Point ownPosition(0, 0);
+    const auto better = [&](cv::Point c, int score) {
+        own = score;
+        ownPosition = c;
+        search.runs[run].best.store(own, std::memory_order_relaxed);
+    };
+    int limit = INT_MAX;
+    scanSources(form, ws, first, last, limit, [&] { return std::min(own, search.bound(run)); },
+                better);
+    search.runs[run].position = ownPosition;
+    search.runs[run].best.store(own, std::memory_order_relaxed);
+}
+
+// Scores the sources from begin to end, in order. Sources follow each other row by row, so the
+// pixels between the first and the last one that are labelled Source are exactly these sources.
+// `bound()` gives the current limit (it can only fall) and is asked again every few blocks of
+// sixteen; `better(c, score)` hears of every candidate that beat the limit, in order, and the
+// limit becomes its score.
+template <typename Form, typename Bound, typename Better>
+void ScaleSynthesizer::scanSources(const Form& form, const Workspace& ws, std::size_t begin,
+                                   std::size_t end, int& limit, Bound bound, Better better) const
+{
+    if (begin >= end)
+        return;
+    const cv::Point from = sources.at(begin);
+    const cv::Point to = sources.at(end - 1);
+    int blocks = 0;
+    limit = bound();
+    std::vector<std::int32_t> guideCosts;
+    for (int y = from.y; y <= to.y; ++y) {
+        const int xBegin = y == from.y ? from.x : 0;
+        const int xEnd = y == to.y ? to.x + 1 : width;
+        scanRow(form, ws, y, xBegin, xEnd, limit, blocks, guideCosts, bound, better);
+    }
+}
+
+// The sources of row y from xBegin to xEnd, sixteen neighbouring pixels at a time through the
+// kernels wherever every probe of all sixteen lies inside the level, one by one elsewhere.
+template <typename Form, typename Bound, typename Better>
+void ScaleSynthesizer::scanRow(const Form& form, const Workspace& ws, int y, int xBegin,
+                               int xEnd, int& limit, int& blocks,
+                               std::vector<std::int32_t>& guideCosts, Bound bound,
+                               Better better) const
+{
+    constexpr int BlocksPerBound = int(BoundRefreshInterval / Lanes);
+    const cv::Rect& box = ws.probeBox;
+    const bool rowsInside = y + box.y >= 0 && y + box.y + box.height < height;
+    const std::uint8_t* labelRow = labels->ptr<std::uint8_t>(y);
+    if (rowsInside)
+        form.rowGuideCosts(y, ws.probes, guideCost, guideCosts);
+    for (int x = xBegin; x < xEnd; x += Lanes) {
+        if (++blocks == BlocksPerBound) {
+            blocks = 0;
+            limit = bound();
+        }
+        const int count = std::min(Lanes, xEnd - x);
+        std::uint32_t lanes = 0;
+        for (int j = 0; j < count; ++j) {
+            if (labelRow[x + j] == Source)
+                lanes |= 1u << j;
+        }
+        if (!lanes)
+            continue;
+        if (rowsInside && x + box.x >= 0 && x + Lanes - 1 + box.x + box.width < width) {
+            alignas(64) std::int32_t sums[Lanes];
+            std::uint32_t winners = Form::kernelsOf(*kernels).scoreRow(
+                    form.data() + std::size_t(y) * width + x, ws.probes.data(),
+                    guideCosts.data(), ws.probes.size(), kernelTables, limit, lanes, sums);
+            for (; winners; winners &= winners - 1) {
+                const int j = __builtin_ctz(winners);
+                if (sums[j] < limit) {
+                    limit = sums[j];
+                    better(cv::Point(x + j, y), limit);
+                }
+            }
+        } else {
+            for (; lanes; lanes &= lanes - 1) {
+                const cv::Point c(x + __builtin_ctz(lanes), y);
+                if (score(form, ws, c, limit) == Verdict::Better)
+                    better(c, limit);
+            }
+        }
+    }
+}
 
 // For every channel (three of colour, then three of guidance) and value, the sum of what the
 // cost tables charge for it against every source.
-std::vector<std::int64_t> ScaleSynthesizer::costsAgainstSources() const
+template <typename Form>
+std::vector<std::int64_t> ScaleSynthesizer::costsAgainstSources(const Form& form) const
 {
     std::vector<std::int64_t> counts(6 * 256, 0);
-    forEachSource(0, sourceCount, [&](cv::Point c) {
-        const Cell known = cell(c.x, c.y);
+    sources.forEach(0, sources.count(), [&](cv::Point c) {
+        const SynthesisCell known = unpack(form, width, c.x, c.y);
         for (int ch = 0; ch < 3; ++ch) {
             ++counts[ch * 256 + known.colour[ch]];
             ++counts[(3 + ch) * 256 + known.guide[ch]];
@@ -978,120 +496,32 @@ void ScaleSynthesizer::orderProbes(Workspace& ws, const std::vector<std::int64_t
     ws.probes.swap(ws.sortedProbes);
 }
 
-// The coarsest level: every source is scored for every target. Neighbouring targets follow each
-// other, so the targets go one at a time; the sources of each are shared out among the threads
-// in consecutive runs, and the runs' winners are combined so that the first best one wins.
-void ScaleSynthesizer::searchEverySource(const std::vector<cv::Point>& targets,
-                                         FillProgress& progress)
+// ---- The finer levels: random candidates, targets in batches ----
+
+// Stores a level's progress only when its percentage changes, to keep the counter's cache line
+// still.
+class ScaleSynthesizer::TargetReport
 {
-    const int crewSize = sourceCount >= ThreadedSources ? threads : 1;
-    Workspace& ws = workspaces[0];
-    ws.neighbourhood.reserve(neighbourCount);
-    ws.probes.reserve(neighbourCount);
-
-    // What the threads share for the target in hand. Each run's best score so far is public,
-    // so that every thread can drop candidates that cannot win against another run's.
-    struct alignas(64) RunResult {
-        std::atomic<int> best{INT_MAX};
-        cv::Point position;
-    };
-    // The sources go in consecutive runs, several per thread, which the threads take in turn
-    // as they finish: the cost of a run is not known beforehand.
-    const int runCount = crewSize == 1 ? 1 : crewSize * RunsPerThread;
-    std::vector<RunResult> runs(runCount);
-    std::atomic<int> nextRun{0};
-    const std::vector<std::int64_t> expectedCosts = costsAgainstSources();
-    const bool wide = wideTables != nullptr;
-    int knownBest = INT_MAX;   // from the seed and the coherence candidates, before every run
-
-    const auto scanRun = [&](int run) {
-        const std::size_t first = sourceCount * run / runCount;
-        const std::size_t last = sourceCount * (run + 1) / runCount;
-        // A candidate of this run wins only with a score below the best of the runs before it,
-        // and not above the best of the runs after it.
-        const auto bound = [&] {
-            std::int64_t limit = knownBest;
-            for (int other = 0; other < runCount; ++other) {
-                if (other == run)
-                    continue;
-                const std::int64_t theirs = runs[other].best.load(std::memory_order_relaxed);
-                limit = std::min(limit, other < run ? theirs : theirs + 1);
-            }
-            return int(std::min<std::int64_t>(limit, INT_MAX));
-        };
-        int own = INT_MAX;
-        cv::Point ownPosition(0, 0);
-        const auto better = [&](cv::Point c, int score) {
-            own = score;
-            ownPosition = c;
-            runs[run].best.store(own, std::memory_order_relaxed);
-        };
-        if (wide) {
-            int limit = INT_MAX;
-            scanSourcesWide(ws, first, last, limit, [&] { return std::min(own, bound()); },
-                            better);
-        } else {
-            int limit = INT_MAX;
-            std::size_t scored = 0;
-            forEachSource(first, last, [&](cv::Point c) {
-                if (scored++ % BoundRefreshInterval == 0)
-                    limit = std::min(own, bound());
-                if (score(ws, c, limit) == Verdict::Better)
-                    better(c, limit);
-            });
-        }
-        runs[run].position = ownPosition;
-        runs[run].best.store(own, std::memory_order_relaxed);
-    };
-    const auto scanRuns = [&](int) {
-        for (;;) {
-            const int run = nextRun.fetch_add(1, std::memory_order_relaxed);
-            if (run >= runCount)
-                return;
-            scanRun(run);
-        }
-    };
-
-    // Stops the helpers also when this thread leaves by an exception.
-    Crew crew;
-    crew.start(crewSize - 1, scanRuns);
-    const std::uint64_t n = targets.size();
-    for (std::uint64_t k = 0; k < n; ++k) {
-        if (cancelled.load(std::memory_order_relaxed))
-            break;
-        progress.levelPercent.store(static_cast<int>(100 * k / n), std::memory_order_relaxed);
-        const cv::Point p = targets[k];
-        gatherNeighbours(p, ws);
-        prepare(ws);
-        orderProbes(ws, expectedCosts);
-        int best = INT_MAX;
-        cv::Point bestPos(0, 0);
-        continuePatches(ws, p, best, bestPos);
-
-        knownBest = best;
-        for (RunResult& result : runs)
-            result.best.store(INT_MAX, std::memory_order_relaxed);
-        nextRun.store(0, std::memory_order_relaxed);
-        crew.runRound([&] { scanRuns(0); });
-        for (const RunResult& result : runs) {
-            const int score = result.best.load(std::memory_order_relaxed);
-            if (score < best) {
-                best = score;
-                bestPos = result.position;
-            }
-        }
-        write(p, bestPos);
+public:
+    TargetReport(FillProgress& progress, std::size_t n) : progress(progress), n(n) {}
+    void reached(std::size_t k)
+    {
+        if (k > 0 && percent(k) != percent(k - 1))
+            progress.levelPercent.store(percent(k), std::memory_order_relaxed);
     }
-}
 
-// The finer levels. Targets follow each other in a shuffled order, so a target rarely needs a
-// pixel that one of the few targets just before it writes. The targets go in batches: the
-// threads work out the sources of a batch's targets side by side, against the level as it was
-// before the batch, each target with the batch's earlier targets marked; then the batch is
-// written in visiting order, and the few targets whose work ran into a marked pixel are worked
-// out again at their turn. So every target gets the source it would get if the targets went
-// one by one.
-void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, FillProgress& progress)
+private:
+    int percent(std::size_t k) const { return static_cast<int>(100 * std::uint64_t(k) / n); }
+    FillProgress& progress;
+    const std::size_t n;
+};
+
+// Targets follow each other in a shuffled order, so a target rarely needs a pixel that one of the
+// few targets just before it writes. Every target draws its random candidates from its own
+// generator, seeded in visiting order.
+template <typename Form>
+void ScaleSynthesizer::refineTargets(Form& form, const std::vector<cv::Point>& targets,
+                                     FillProgress& progress)
 {
     const std::size_t n = targets.size();
     const int crewSize = n >= ThreadedTargets ? threads : 1;
@@ -1104,69 +534,66 @@ void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, Fill
     if (cancelled.load(std::memory_order_relaxed))
         return;
     progress.levelPercent.store(0, std::memory_order_relaxed);
-    const auto percent = [n](std::size_t k) {
-        return static_cast<int>(100 * std::uint64_t(k) / n);
-    };
-    // Stored only when it changes, to keep the counter's cache line still.
-    const auto reportTarget = [&](std::size_t k) {
-        if (k > 0 && percent(k) != percent(k - 1))
-            progress.levelPercent.store(percent(k), std::memory_order_relaxed);
-    };
-
-    // Every target draws its random candidates from its own generator, seeded in visiting order.
+    TargetReport report(progress, n);
     const std::uint64_t firstSeed = random.takeCandidateTargets(n);
-    const auto seedOf = [&](std::size_t k) { return random.candidateSeedFor(firstSeed + k); };
-    Workspace& own = workspaces[0];
-    own.busyBelow = FirstBatchMark;
+    workspaces[0].busyBelow = FirstBatchMark;
+    if (crewSize == 1)
+        refineOneByOne(form, targets, firstSeed, report);
+    else
+        refineInBatches(form, targets, firstSeed, crewSize, report);
+}
 
-    if (crewSize == 1) {
-        for (std::size_t k = 0; k < n; ++k) {
-            if (cancelled.load(std::memory_order_relaxed))
-                break;
-            reportTarget(k);
-            if (k + TargetPrefetchDistance < n)
-                prefetchAround(targets[k + TargetPrefetchDistance]);
-            cv::Point source;
-            findSource(own, targets[k], seedOf(k), source);
-            write(targets[k], source);
-        }
-        return;
+template <typename Form>
+void ScaleSynthesizer::refineOneByOne(Form& form, const std::vector<cv::Point>& targets,
+                                      std::uint64_t firstSeed, TargetReport& report)
+{
+    const std::size_t n = targets.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (cancelled.load(std::memory_order_relaxed))
+            break;
+        report.reached(k);
+        if (tuning.prefetch && k + TargetPrefetchDistance < n)
+            prefetchAround(form, targets[k + TargetPrefetchDistance]);
+        cv::Point source;
+        findSource(form, workspaces[0], targets[k], random.candidateSeedFor(firstSeed + k),
+                   source);
+        write(form, targets[k], source);
     }
+}
 
-    // Small batches where the hole is small, since the chance that a target needs the pixel of
-    // an earlier one in its batch grows with the batch against the hole.
-    const std::size_t batchSize = std::clamp<std::size_t>(n / BatchDivisor, MinBatch, MaxBatch);
+// A batch of targets that the threads work out side by side.
+struct ScaleSynthesizer::Batch {
     struct Outcome {
         cv::Point source;
         bool blocked = true;
     };
-    std::vector<Outcome> outcomes(batchSize);
-    // The threads take a few consecutive targets at a time: one claim per target kept the
+    const std::vector<cv::Point>& targets;
+    const std::uint64_t firstSeed;
+    std::vector<Outcome> outcomes;
+    // The threads take `claim` consecutive targets at a time: one claim per target kept the
     // claim counter's cache line going back and forth between them.
-    const std::size_t claim = std::clamp<std::size_t>(batchSize / ClaimDivisor, 1, MaxClaim);
-    std::size_t batchBegin = 0, batchEnd = 0;   // published to the helpers by each round
+    std::size_t claim = 1;
+    std::size_t begin = 0, end = 0;   // published to the helpers by each round
     std::atomic<std::size_t> nextClaim{0};
+};
 
-    const auto workOut = [&](int share) {
-        Workspace& ws = workspaces[share];
-        for (;;) {
-            const std::size_t first = nextClaim.fetch_add(claim, std::memory_order_relaxed);
-            if (first >= batchEnd)
-                return;
-            const std::size_t end = std::min(batchEnd, first + claim);
-            for (std::size_t k = first; k < first + TargetPrefetchDistance && k < end; ++k)
-                prefetchAround(targets[k]);
-            for (std::size_t k = first; k < end; ++k) {
-                if (cancelled.load(std::memory_order_relaxed))
-                    return;
-                const std::size_t i = k - batchBegin;
-                if (k + TargetPrefetchDistance < end)
-                    prefetchAround(targets[k + TargetPrefetchDistance]);
-                ws.busyBelow = FirstBatchMark + int(i);
-                outcomes[i].blocked = !findSource(ws, targets[k], seedOf(k), outcomes[i].source);
-            }
-        }
-    };
+// The threads work out the sources of a batch's targets side by side, against the level as it
+// was before the batch, each target with the batch's earlier targets marked; then the batch is
+// written in visiting order, and the few targets whose work ran into a marked pixel are worked
+// out again at their turn. So every target gets the source it would get if the targets went
+// one by one.
+template <typename Form>
+void ScaleSynthesizer::refineInBatches(Form& form, const std::vector<cv::Point>& targets,
+                                       std::uint64_t firstSeed, int crewSize,
+                                       TargetReport& report)
+{
+    const std::size_t n = targets.size();
+    // Small batches where the hole is small, since the chance that a target needs the pixel of
+    // an earlier one in its batch grows with the batch against the hole.
+    const std::size_t batchSize = std::clamp<std::size_t>(n / BatchDivisor, MinBatch, MaxBatch);
+    Batch batch{targets, firstSeed, std::vector<Batch::Outcome>(batchSize),
+                std::clamp<std::size_t>(batchSize / ClaimDivisor, 1, MaxClaim)};
+    const auto workOut = [&](int share) { workOutBatch(form, batch, workspaces[share]); };
 
     Crew crew;
     crew.start(crewSize - 1, workOut);
@@ -1176,400 +603,145 @@ void ScaleSynthesizer::refineTargets(const std::vector<cv::Point>& targets, Fill
         const std::size_t end = std::min(n, begin + batchSize);
         for (std::size_t k = begin; k < end; ++k) {
             const cv::Point p = targets[k];
-            setMark(std::size_t(p.y) * width + p.x, std::uint8_t(FirstBatchMark + (k - begin)));
-            outcomes[k - begin].blocked = true;
+            form.setMark(std::size_t(p.y) * width + p.x,
+                         std::uint8_t(FirstBatchMark + (k - begin)));
+            batch.outcomes[k - begin].blocked = true;
         }
-        batchBegin = begin;
-        batchEnd = end;
-        nextClaim.store(begin, std::memory_order_relaxed);
+        batch.begin = begin;
+        batch.end = end;
+        batch.nextClaim.store(begin, std::memory_order_relaxed);
         crew.runRound([&] { workOut(0); });
-
-        bool stopped = false;
-        for (std::size_t k = begin; k < end; ++k) {
-            if (cancelled.load(std::memory_order_relaxed)) {
-                stopped = true;
-                break;
-            }
-            reportTarget(k);
-            Outcome& outcome = outcomes[k - begin];
-            // Everything before this target is written now, so nothing can block it.
-            if (outcome.blocked) {
-                own.busyBelow = FirstBatchMark;
-                findSource(own, targets[k], seedOf(k), outcome.source);
-            }
-            write(targets[k], outcome.source);
-        }
-        if (stopped)
+        if (!writeBatch(form, batch, report))
             break;
     }
 }
+
+// One thread's share of a batch: claims of consecutive targets until none is left.
+template <typename Form>
+void ScaleSynthesizer::workOutBatch(const Form& form, Batch& batch, Workspace& ws) const
+{
+    const std::vector<cv::Point>& targets = batch.targets;
+    for (;;) {
+        const std::size_t first = batch.nextClaim.fetch_add(batch.claim, std::memory_order_relaxed);
+        if (first >= batch.end)
+            return;
+        const std::size_t end = std::min(batch.end, first + batch.claim);
+        for (std::size_t k = first; tuning.prefetch && k < first + TargetPrefetchDistance && k < end;
+             ++k)
+            prefetchAround(form, targets[k]);
+        for (std::size_t k = first; k < end; ++k) {
+            if (cancelled.load(std::memory_order_relaxed))
+                return;
+            const std::size_t i = k - batch.begin;
+            if (tuning.prefetch && k + TargetPrefetchDistance < end)
+                prefetchAround(form, targets[k + TargetPrefetchDistance]);
+            ws.busyBelow = FirstBatchMark + int(i);
+            batch.outcomes[i].blocked = !findSource(form, ws, targets[k],
+                                                    random.candidateSeedFor(batch.firstSeed + k),
+                                                    batch.outcomes[i].source);
+        }
+    }
+}
+
+// Writes a worked-out batch in visiting order. False when the cancellation flag stopped it.
+template <typename Form>
+bool ScaleSynthesizer::writeBatch(Form& form, Batch& batch, TargetReport& report)
+{
+    Workspace& own = workspaces[0];
+    for (std::size_t k = batch.begin; k < batch.end; ++k) {
+        if (cancelled.load(std::memory_order_relaxed))
+            return false;
+        report.reached(k);
+        Batch::Outcome& outcome = batch.outcomes[k - batch.begin];
+        // Everything before this target is written now, so nothing can block it.
+        if (outcome.blocked) {
+            own.busyBelow = FirstBatchMark;
+            findSource(form, own, batch.targets[k], random.candidateSeedFor(batch.firstSeed + k),
+                       outcome.source);
+        }
+        write(form, batch.targets[k], outcome.source);
+    }
+    return true;
+}
+
+// ---- One target ----
 
 void ScaleSynthesizer::synthesizePixel(cv::Point p)
 {
     Workspace& ws = workspaces[0];
     ws.busyBelow = FirstBatchMark;
     const std::uint64_t seed = randomCandidates > 0 ? random.candidateSeed() : 0;
-    cv::Point bestPos;
-    findSource(ws, p, seed, bestPos);
-    write(p, bestPos);
+    withCells([&](auto& form) {
+        cv::Point bestPos;
+        findSource(form, ws, p, seed, bestPos);
+        write(form, p, bestPos);
+    });
 }
 
 // The source for target p: its seed, the continuations of its neighbours' patches, then random
 // sources (drawn with candidateSeed) or every source. False, with nothing decided, when it
 // needs a pixel of a target before it that is not written yet.
-bool ScaleSynthesizer::findSource(Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
-                                  cv::Point& bestPos) const
+template <typename Form>
+bool ScaleSynthesizer::findSource(const Form& form, Workspace& ws, cv::Point p,
+                                  std::uint64_t candidateSeed, cv::Point& bestPos) const
 {
-    if (!gatherNeighbours(p, ws))
+    if (!gatherNeighbours(form, p, ws))
         return false;
     prepare(ws);
     int best = INT_MAX;
     bestPos = cv::Point(0, 0);
-    if (!continuePatches(ws, p, best, bestPos))
+    if (!continuePatches(form, ws, p, best, bestPos))
         return false;
-
     if (randomCandidates == 0) {
-        scanSources(ws, 0, sourceCount, best, bestPos);
+        scanSources(form, ws, 0, sources.count(), best, [&] { return best; },
+                    [&](cv::Point c, int) { bestPos = c; });
         return true;
     }
-    // The draws are made up front (the generator is this target's own), so that the memory of
-    // the candidates a few steps ahead can be requested while the current one is scored.
-    cv::RNG g(candidateSeed);
-    const auto count = static_cast<std::uint32_t>(sourceCount);
-    // g.next() % count, without a division.
-    const std::uint64_t reciprocal = ~std::uint64_t(0) / count + 1;
-    ws.picks.resize(randomCandidates);
-    for (cv::Point& pick : ws.picks) {
-        const std::uint64_t fraction = reciprocal * std::uint32_t(g.next());
-        pick = sourceAt(std::size_t((static_cast<unsigned __int128>(fraction) * count) >> 64));
-    }
-    // Most candidates are decided by the first group of probes: their cells are requested,
-    // which takes a row or two above and below the candidate.
-    std::ptrdiff_t firstOffsets[ProbeGroup] = {};
-    const int firstCount = std::min<int>(ProbeGroup, int(ws.probes.size()));
-    for (int i = 0; i < firstCount; ++i)
-        firstOffsets[i] = ws.probes[i].offset;
-    const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
-    const std::uint32_t* compact = compactCells.get();
-    const auto prefetchFirstGroup = [&](cv::Point c) {
-        // Kept inside the array near the border.
-        const std::ptrdiff_t centre = std::ptrdiff_t(c.y) * width + c.x;
-        for (int i = 0; i < firstCount; ++i) {
-            const std::ptrdiff_t at =
-                    std::clamp<std::ptrdiff_t>(centre + firstOffsets[i], 0, lastCell);
-            if (compact)
-                prefetch(compact + at);
-            else
-                prefetch(cells.get() + at);
-        }
-    };
-    const cv::Rect& box = ws.probeBox;
-    const bool wide = wideTables && firstCount == ProbeGroup;
-    for (int t = 0; t < randomCandidates && best != 0;) {
-#ifdef PATCHFILL_WIDE_SCORING
-        // Sixteen candidates at a time: the first group of probes for all of them at once, the
-        // rest for the few that are still in the running, one by one and in order.
-        constexpr int Lanes = WideLanes;
-        if (wide && randomCandidates - t >= Lanes) {
-            for (int j = Lanes; j < 2 * Lanes && t + j < randomCandidates; ++j)
-                prefetchFirstGroup(ws.picks[t + j]);
-            alignas(64) std::int64_t positions[Lanes];
-            alignas(64) std::int32_t rows[Lanes];
-            bool inside = true;
-            for (int j = 0; j < Lanes; ++j) {
-                const cv::Point c = ws.picks[t + j];
-                inside = inside && c.x + box.x >= 0 && c.y + box.y >= 0
-                    && c.x + box.x + box.width < width && c.y + box.y + box.height < height;
-                positions[j] = std::int64_t(c.y) * width + c.x;
-                rows[j] = c.y;
-            }
-            bool blocked = true;
-            std::uint32_t running = 0;
-            if (inside && compact)
-                running = firstGroupOfSixteenCompact(compact, rowGuide.data(), positions, rows,
-                                                     ws.probes.data(), *wideTables, best, blocked);
-            else if (inside)
-                running = firstGroupOfSixteen(cells.get(), positions, ws.probes.data(),
-                                              *wideTables, best, ws.busyBelow, blocked);
-            if (!blocked) {
-                for (; running && best != 0; running &= running - 1) {
-                    const cv::Point c = ws.picks[t + __builtin_ctz(running)];
-                    const Verdict verdict = score(ws, c, best);
-                    if (verdict == Verdict::Blocked)
-                        return false;
-                    if (verdict == Verdict::Better)
-                        bestPos = c;
-                }
-                t += Lanes;
-                continue;
-            }
-        }
-#endif
-        if (t + CellPrefetchDistance < randomCandidates)
-            prefetchFirstGroup(ws.picks[t + CellPrefetchDistance]);
-        const cv::Point c = ws.picks[t];
-        const Verdict verdict = score(ws, c, best);
-        if (verdict == Verdict::Blocked)
-            return false;
-        if (verdict == Verdict::Better)
-            bestPos = c;
-        ++t;
-    }
-    return true;
-}
-
-// The seed from the coarser level (tried whatever its label), then, in neighbourhood order, the
-// source that continues the patch each filled neighbour was copied from. False when scoring one
-// of them needs a pixel still to be written.
-bool ScaleSynthesizer::continuePatches(Workspace& ws, cv::Point p, int& best,
-                                       cv::Point& bestPos) const
-{
-    // Neighbours copied from one patch all point at the same continuation. A candidate scored
-    // once for this target cannot do better a second time (only a strictly lower score wins),
-    // so the last few are remembered and not scored again.
-    cv::Point recent[RecentCandidates];
-    int recentCount = 0;
-    const auto attempt = [&](cv::Point c) {
-        for (int i = 0; i < std::min(recentCount, RecentCandidates); ++i) {
-            if (recent[i] == c)
-                return true;
-        }
-        const Verdict verdict = score(ws, c, best);
-        if (verdict == Verdict::Better)
-            bestPos = c;
-        recent[recentCount++ % RecentCandidates] = c;
-        return verdict != Verdict::Blocked;
-    };
-    const cv::Vec2i seed = sourceMap->at<cv::Vec2i>(p.y, p.x);
-    if (!isUnset(seed) && inside(seed[0], seed[1]) && !attempt(cv::Point(seed[0], seed[1])))
-        return false;
-    // The neighbours are none of the pixels still to be written: gatherNeighbours made sure.
-    // A Source pixel never is one either. Only pixels of the hole ever have a source, and the
-    // map is read nowhere else: the fill leaves the rest of it unset only where needed.
-    for (const NeighbourSample& s : ws.neighbourhood) {
-        if (best == 0)
-            break;
-        if (cellLabel(p.x + s.dx, p.y + s.dy) != Filled)
-            continue;
-        const cv::Vec2i source = sourceMap->at<cv::Vec2i>(p.y + s.dy, p.x + s.dx);
-        if (isUnset(source))
-            continue;
-        const cv::Point c(source[0] - s.dx, source[1] - s.dy);
-        if (inside(c.x, c.y) && isSource(c.x, c.y) && !attempt(c))
-            return false;
-    }
-    return true;
-}
-
-void ScaleSynthesizer::scanSources(const Workspace& ws, std::size_t begin, std::size_t end,
-                                   int& best, cv::Point& bestPos) const
-{
-    forEachSource(begin, end, [&](cv::Point c) {
-        if (score(ws, c, best) == Verdict::Better)
-            bestPos = c;
-    });
-}
-
-// The sources from begin to end, as scanSources scores them, sixteen neighbouring pixels at a
-// time wherever every probe of all sixteen lies inside the level. Sources follow each other
-// row by row, so the pixels between the first and the last one that are labelled Source are
-// exactly these sources, in the same order. `bound()` gives the current limit (it can only
-// fall) and is asked again every few blocks; `better(c, score)` hears of every candidate that
-// beat the limit, in order, and the limit becomes its score.
-template <typename Bound, typename Better>
-void ScaleSynthesizer::scanSourcesWide(const Workspace& ws, std::size_t begin, std::size_t end,
-                                       int& limit, Bound bound, Better better) const
-{
-    if (begin >= end)
-        return;
-#ifdef PATCHFILL_WIDE_SCORING
-    constexpr int Lanes = 16;
-    constexpr int BlocksPerBound = int(BoundRefreshInterval / Lanes);
-    const cv::Rect& box = ws.probeBox;
-    const cv::Point from = sourceAt(begin);
-    const cv::Point to = sourceAt(end - 1);
-    int blocks = 0;
-    limit = bound();
-    // With compact cells, what every probe costs in guidance against the candidates of the row.
-    std::vector<std::int32_t> guideCosts(compactCells ? ws.probes.size() : 0);
-    for (int y = from.y; y <= to.y; ++y) {
-        const int xBegin = y == from.y ? from.x : 0;
-        const int xEnd = y == to.y ? to.x + 1 : width;
-        const bool rowsInside = y + box.y >= 0 && y + box.y + box.height < height;
-        const std::uint8_t* labelRow = labels->ptr<std::uint8_t>(y);
-        if (compactCells && rowsInside) {
-            for (std::size_t i = 0; i < guideCosts.size(); ++i) {
-                const Probe& probe = ws.probes[i];
-                const std::uint32_t g = rowGuide[y + probe.dy];
-                guideCosts[i] = guideCost[probe.guide[0] - int(g & 0xFF)]
-                    + guideCost[probe.guide[1] - int((g >> 8) & 0xFF)]
-                    + guideCost[probe.guide[2] - int((g >> 16) & 0xFF)];
-            }
-        }
-        for (int x = xBegin; x < xEnd; x += Lanes) {
-            if (++blocks == BlocksPerBound) {
-                blocks = 0;
-                limit = bound();
-            }
-            const int count = std::min(Lanes, xEnd - x);
-            std::uint32_t lanes = 0;
-            for (int j = 0; j < count; ++j) {
-                if (labelRow[x + j] == Source)
-                    lanes |= 1u << j;
-            }
-            if (!lanes)
-                continue;
-            if (wideTables && rowsInside && x + box.x >= 0
-                && x + Lanes - 1 + box.x + box.width < width) {
-                alignas(64) std::int32_t sums[Lanes];
-                const std::size_t at = std::size_t(y) * width + x;
-                std::uint32_t winners =
-                        compactCells
-                        ? scoreSixteenCompact(compactCells.get() + at, ws.probes.data(),
-                                              guideCosts.data(), ws.probes.size(), *wideTables,
-                                              limit, lanes, sums)
-                        : scoreSixteen(cells.get() + at, ws.probes.data(), ws.probes.size(),
-                                       *wideTables, limit, lanes, sums);
-                for (; winners; winners &= winners - 1) {
-                    const int j = __builtin_ctz(winners);
-                    if (sums[j] < limit) {
-                        limit = sums[j];
-                        better(cv::Point(x + j, y), limit);
-                    }
-                }
-            } else {
-                for (; lanes; lanes &= lanes - 1) {
-                    const cv::Point c(x + __builtin_ctz(lanes), y);
-                    if (score(ws, c, limit) == Verdict::Better)
-                        better(c, limit);
-                }
-            }
-        }
-    }
-#else
-    (void)ws;
-    (void)limit;
-    (void)bound;
-    (void)better;
-#endif
-}
-
-// Target p takes the colour of source; both copies of the level learn it.
-void ScaleSynthesizer::write(cv::Point p, cv::Point source)
-{
-    const std::size_t index = std::size_t(p.y) * width + p.x;
-    const Cell from = cell(source.x, source.y);
-    if (compactCells) {
-        compactCells.get()[index] = std::uint32_t(from.colour[0])
-            | std::uint32_t(from.colour[1]) << 8 | std::uint32_t(from.colour[2]) << 16;
-    } else {
-        Cell& target = cells.get()[index];
-        std::copy(from.colour, from.colour + 3, target.colour);
-        target.label = Filled;
-        target.mark = 0;
-    }
-    picture->at<cv::Vec3b>(p.y, p.x) = cv::Vec3b(from.colour[0], from.colour[1], from.colour[2]);
-    labels->at<std::uint8_t>(p.y, p.x) = Filled;
-    sourceMap->at<cv::Vec2i>(p.y, p.x) = cv::Vec2i(source.x, source.y);
-}
-
-// Requests the memory that the work on target p will read first: the cells and source map
-// entries around p.
-void ScaleSynthesizer::prefetchAround(cv::Point p) const
-{
-    const int left = std::max(0, p.x - TargetPrefetchRadius);
-    const int right = std::min(width - 1, p.x + TargetPrefetchRadius);
-    const int top = std::max(0, p.y - TargetPrefetchRadius);
-    const int bottom = std::min(height - 1, p.y + TargetPrefetchRadius);
-    for (int y = top; y <= bottom; ++y) {
-        if (compactCells) {
-            prefetch(compactCells.get() + std::size_t(y) * width + left);
-            prefetch(compactCells.get() + std::size_t(y) * width + right);
-            prefetch(labels->ptr<std::uint8_t>(y) + left);
-        } else {
-            prefetch(cells.get() + std::size_t(y) * width + left);
-            prefetch(cells.get() + std::size_t(y) * width + right);
-        }
-        prefetch(&sourceMap->at<cv::Vec2i>(y, left));
-        prefetch(&sourceMap->at<cv::Vec2i>(y, right));
-    }
+    drawCandidates(ws, candidateSeed);
+    return tryRandomCandidates(form, ws, best, bestPos);
 }
 
 void ScaleSynthesizer::collectNeighbours(cv::Point p, std::vector<NeighbourSample>& out) const
 {
     Workspace ws;
-    gatherNeighbours(p, ws);
+    withCells([&](const auto& form) { gatherNeighbours(form, p, ws); });
     out = std::move(ws.neighbourhood);
 }
 
 // The nearest known pixels around p, in the order of a clockwise square spiral: right 1, down 1,
 // left 2, up 2, right 3, ... Stops at neighbourCount samples or once every pixel of the level has
 // been looked at. False, as soon as it meets one, when a pixel still to be written lies on the way.
-bool ScaleSynthesizer::gatherNeighbours(cv::Point p, Workspace& ws) const
+template <typename Form>
+bool ScaleSynthesizer::gatherNeighbours(const Form& form, cv::Point p, Workspace& ws) const
 {
-    static const int stepX[4] = {1, 0, -1, 0};
-    static const int stepY[4] = {0, 1, 0, -1};
     std::vector<NeighbourSample>& out = ws.neighbourhood;
     out.clear();
     const std::int64_t total = std::int64_t(width) * height;
-    std::int64_t visited = 1;
-    int dx = 0;
-    int dy = 0;
-    for (int leg = 0;; ++leg) {
-        const int length = leg / 2 + 1;
-        for (int s = 0; s < length; ++s) {
-            dx += stepX[leg % 4];
-            dy += stepY[leg % 4];
-            if (visited >= total)
-                return true;
-            const int x = p.x + dx;
-            const int y = p.y + dy;
-            if (!inside(x, y))
-                continue;
-            if (compactCells) {
-                // A Target pixel is marked 1, a known one 0; only a target of the batch sends
-                // to the labels.
-                const std::uint32_t c = compactCells.get()[std::size_t(y) * width + x];
-                const int mark = int(c >> 24);
-                if (mark >= FirstBatchMark && mark < ws.busyBelow)
-                    return false;
-                ++visited;
-                if (mark == 1 || (mark != 0 && labelAt(x, y) == Target))
-                    continue;
-                const std::uint32_t g = rowGuide[y];
-                out.push_back({dx, dy,
-                               {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)},
-                               {std::uint8_t(g), std::uint8_t(g >> 8), std::uint8_t(g >> 16)}});
-            } else {
-                const Cell& known = cells.get()[std::size_t(y) * width + x];
-                if (known.mark >= FirstBatchMark && known.mark < ws.busyBelow)
-                    return false;
-                ++visited;
-                if (known.label == Target)
-                    continue;
-                out.push_back({dx, dy, {known.colour[0], known.colour[1], known.colour[2]},
-                               {known.guide[0], known.guide[1], known.guide[2]}});
-            }
-            if (int(out.size()) == neighbourCount)
-                return true;
-        }
+    Spiral spiral;
+    for (std::int64_t visited = 1;;) {
+        const cv::Point d = spiral.next();
+        if (visited >= total)
+            return true;
+        const int x = p.x + d.x;
+        const int y = p.y + d.y;
+        if (!inside(x, y))
+            continue;
+        const auto& q = form.data()[std::size_t(y) * width + x];
+        const int mark = Form::markOf(q);
+        if (mark >= FirstBatchMark && mark < ws.busyBelow)
+            return false;
+        ++visited;
+        if (mark != 0 && form.isTarget(q, x, y))
+            continue;
+        out.push_back({d.x, d.y,
+                       {std::uint8_t(Form::colour(q, 0)), std::uint8_t(Form::colour(q, 1)),
+                        std::uint8_t(Form::colour(q, 2))},
+                       {std::uint8_t(form.guide(q, y, 0)), std::uint8_t(form.guide(q, y, 1)),
+                        std::uint8_t(form.guide(q, y, 2))}});
+        if (int(out.size()) == neighbourCount)
+            return true;
     }
 }
-
-// Scores candidate c by the samples' offsets around it (not c itself) and makes it the best when
-// its score is strictly lower. Offsets that fall outside the level or on a Target pixel cost as
-// much as the largest difference there is.
-void ScaleSynthesizer::tryCandidate(const std::vector<NeighbourSample>& samples, cv::Point c,
-                                    int& best, cv::Point& bestPos)
-{
-    Workspace& ws = workspaces[0];
-    ws.neighbourhood = samples;
-    ws.busyBelow = FirstBatchMark;
-    prepare(ws);
-    if (score(ws, c, best) == Verdict::Better)
-        bestPos = c;
-}
-
 void ScaleSynthesizer::prepare(Workspace& ws) const
 {
     const std::vector<NeighbourSample>& samples = ws.neighbourhood;
@@ -1595,6 +767,149 @@ void ScaleSynthesizer::prepare(Workspace& ws) const
     ws.probeBox = cv::Rect(cv::Point(minX, minY), cv::Point(maxX, maxY));
 }
 
+// The seed from the coarser level (tried whatever its label), then, in neighbourhood order, the
+// source that continues the patch each filled neighbour was copied from. False when scoring one
+// of them needs a pixel still to be written.
+template <typename Form>
+bool ScaleSynthesizer::continuePatches(const Form& form, Workspace& ws, cv::Point p, int& best,
+                                       cv::Point& bestPos) const
+{
+    // Neighbours copied from one patch all point at the same continuation. A candidate scored
+    // once for this target cannot do better a second time (only a strictly lower score wins),
+    // so the last few are remembered and not scored again.
+    cv::Point recent[RecentCandidates];
+    int recentCount = 0;
+    const auto attempt = [&](cv::Point c) {
+        for (int i = 0; tuning.skipRepeats && i < std::min(recentCount, RecentCandidates); ++i) {
+            if (recent[i] == c)
+                return true;
+        }
+        const Verdict verdict = score(form, ws, c, best);
+        if (verdict == Verdict::Better)
+            bestPos = c;
+        recent[recentCount++ % RecentCandidates] = c;
+        return verdict != Verdict::Blocked;
+    };
+    const cv::Vec2i seed = sourceMap->at<cv::Vec2i>(p.y, p.x);
+    if (!isUnset(seed) && inside(seed[0], seed[1]) && !attempt(cv::Point(seed[0], seed[1])))
+        return false;
+    // The neighbours are none of the pixels still to be written: gatherNeighbours made sure.
+    // A Source pixel never is one either. Only pixels of the hole ever have a source, and the
+    // map is read nowhere else: the fill leaves the rest of it unset only where needed.
+    for (const NeighbourSample& s : ws.neighbourhood) {
+        if (best == 0)
+            break;
+        const int x = p.x + s.dx;
+        const int y = p.y + s.dy;
+        if (form.label(std::size_t(y) * width + x, x, y) != Filled)
+            continue;
+        const cv::Vec2i source = sourceMap->at<cv::Vec2i>(y, x);
+        if (isUnset(source))
+            continue;
+        const cv::Point c(source[0] - s.dx, source[1] - s.dy);
+        if (inside(c.x, c.y) && sources.contains(c.x, c.y) && !attempt(c))
+            return false;
+    }
+    return true;
+}
+
+// The draws are made up front (the generator is this target's own), so that the memory of the
+// candidates a few steps ahead can be requested while the current one is scored.
+void ScaleSynthesizer::drawCandidates(Workspace& ws, std::uint64_t candidateSeed) const
+{
+    cv::RNG g(candidateSeed);
+    const auto count = static_cast<std::uint32_t>(sources.count());
+    // g.next() % count, without a division.
+    const std::uint64_t reciprocal = ~std::uint64_t(0) / count + 1;
+    ws.picks.resize(randomCandidates);
+    for (cv::Point& pick : ws.picks) {
+        const std::uint64_t fraction = reciprocal * std::uint32_t(g.next());
+        pick = sources.at(std::size_t((static_cast<unsigned __int128>(fraction) * count) >> 64));
+    }
+}
+
+// Scores the drawn candidates in order. Sixteen at a time where the kernels can take them: the
+// first group of probes for all of them at once, the rest for the few that are still in the
+// running, one by one and in order; one at a time elsewhere.
+template <typename Form>
+bool ScaleSynthesizer::tryRandomCandidates(const Form& form, Workspace& ws, int& best,
+                                           cv::Point& bestPos) const
+{
+    const bool sixteen = ws.probes.size() >= std::size_t(ProbeGroup);
+    const auto take = [&](cv::Point c) {
+        const Verdict verdict = score(form, ws, c, best);
+        if (verdict == Verdict::Better)
+            bestPos = c;
+        return verdict != Verdict::Blocked;
+    };
+    for (int t = 0; t < randomCandidates && best != 0;) {
+        if (sixteen && randomCandidates - t >= Lanes) {
+            bool blocked = true;
+            std::uint32_t running = firstGroupOfSixteen(form, ws, t, best, blocked);
+            if (!blocked) {
+                for (; running && best != 0; running &= running - 1) {
+                    if (!take(ws.picks[t + __builtin_ctz(running)]))
+                        return false;
+                }
+                t += Lanes;
+                continue;
+            }
+        }
+        if (tuning.prefetch && t + CellPrefetchDistance < randomCandidates)
+            prefetchFirstGroup(form, ws, ws.picks[t + CellPrefetchDistance]);
+        if (!take(ws.picks[t]))
+            return false;
+        ++t;
+    }
+    return true;
+}
+
+// The first group of probes for the sixteen candidates from pick t on, through the kernels: the
+// candidates still in the running. `blocked` when the kernels could not decide, or some probe of
+// a candidate falls outside the level.
+template <typename Form>
+std::uint32_t ScaleSynthesizer::firstGroupOfSixteen(const Form& form, const Workspace& ws, int t,
+                                                    int best, bool& blocked) const
+{
+    for (int j = Lanes; tuning.prefetch && j < 2 * Lanes && t + j < randomCandidates; ++j)
+        prefetchFirstGroup(form, ws, ws.picks[t + j]);
+    const cv::Rect& box = ws.probeBox;
+    alignas(64) std::int64_t positions[Lanes];
+    alignas(64) std::int32_t rows[Lanes];
+    bool inside = true;
+    for (int j = 0; j < Lanes; ++j) {
+        const cv::Point c = ws.picks[t + j];
+        inside = inside && c.x + box.x >= 0 && c.y + box.y >= 0
+            && c.x + box.x + box.width < width && c.y + box.y + box.height < height;
+        positions[j] = std::int64_t(c.y) * width + c.x;
+        rows[j] = c.y;
+    }
+    blocked = true;
+    if (!inside)
+        return 0;
+    return Form::kernelsOf(*kernels).firstGroup({form.data(), form.rowGuide(), positions, rows},
+                                                ws.probes.data(), kernelTables, best,
+                                                ws.busyBelow, blocked);
+}
+
+// ---- Scoring one candidate ----
+
+// Scores candidate c by the samples' offsets around it (not c itself) and makes it the best when
+// its score is strictly lower. Offsets that fall outside the level or on a Target pixel cost as
+// much as the largest difference there is.
+void ScaleSynthesizer::tryCandidate(const std::vector<NeighbourSample>& samples, cv::Point c,
+                                    int& best, cv::Point& bestPos)
+{
+    Workspace& ws = workspaces[0];
+    ws.neighbourhood = samples;
+    ws.busyBelow = FirstBatchMark;
+    prepare(ws);
+    withCells([&](const auto& form) {
+        if (score(form, ws, c, best) == Verdict::Better)
+            bestPos = c;
+    });
+}
+
 // Adds up cost(probe) over the workspace's probes (cost sets `blocked` when a probe falls on a
 // pixel still to be written): Worse as soon as the sum reaches best, Blocked when a probe was
 // blocked before that, else Better with best lowered to the sum. Costs are never negative, so
@@ -1604,6 +919,7 @@ template <typename Cost>
 ScaleSynthesizer::Verdict ScaleSynthesizer::sumProbes(const Workspace& ws, int& best,
                                                       const bool& blocked, Cost cost)
 {
+    static_assert(ProbeGroup == 4, "the groups below are of four probes");
     const Probe* probe = ws.probes.data();
     const Probe* const end = probe + ws.probes.size();
     int sum = 0;
@@ -1628,87 +944,56 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::sumProbes(const Workspace& ws, int& 
 // Sums the probes' costs around c, giving up as soon as the sum reaches best. Better, with best
 // lowered to the sum, when c is strictly better; Blocked when a probe falls on a pixel still to
 // be written before the sum has reached best.
-ScaleSynthesizer::Verdict ScaleSynthesizer::score(const Workspace& ws, cv::Point c, int& best) const
+template <typename Form>
+ScaleSynthesizer::Verdict ScaleSynthesizer::score(const Form& form, const Workspace& ws,
+                                                  cv::Point c, int& best) const
 {
     const cv::Rect& box = ws.probeBox;
     if (c.x + box.x < 0 || c.y + box.y < 0 || c.x + box.x + box.width >= width
         || c.y + box.y + box.height >= height)
-        return scoreNearBorder(ws, c, best);
+        return scoreNearBorder(form, ws, c, best);
 
-    if (compactCells)
-        return scoreCompact(ws, c, best);
-
-    const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
+    const int whenTarget = unusable();
     const int busyBelow = ws.busyBelow;
-    const Cell* centre = cells.get() + std::ptrdiff_t(c.y) * width + c.x;
+    const auto* centre = form.data() + std::ptrdiff_t(c.y) * width + c.x;
     bool blocked = false;
     const auto cost = [&](const Probe& probe) {
-        const Cell& q = centre[probe.offset];
-        if (q.mark) {
-            if (q.mark >= FirstBatchMark && q.mark < busyBelow) {
-                blocked = true;
-                return 0;
-            }
-            if (q.label == Target)
-                return unusable;
-        }
-        return colourCost[probe.colour[0] - q.colour[0]] + guideCost[probe.guide[0] - q.guide[0]]
-            + colourCost[probe.colour[1] - q.colour[1]] + guideCost[probe.guide[1] - q.guide[1]]
-            + colourCost[probe.colour[2] - q.colour[2]] + guideCost[probe.guide[2] - q.guide[2]];
-    };
-    return sumProbes(ws, best, blocked, cost);
-}
-
-// score() on the compact cells, for a candidate away from the border.
-ScaleSynthesizer::Verdict ScaleSynthesizer::scoreCompact(const Workspace& ws, cv::Point c,
-                                                         int& best) const
-{
-    const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
-    const std::uint32_t busyBelow = std::uint32_t(ws.busyBelow);
-    const std::ptrdiff_t at = std::ptrdiff_t(c.y) * width + c.x;
-    const std::uint32_t* centre = compactCells.get() + at;
-    const std::uint32_t* guides = rowGuide.data() + c.y;
-    bool blocked = false;
-    const auto cost = [&](const Probe& probe) {
-        const std::uint32_t q = centre[probe.offset];
-        const std::uint32_t mark = q >> 24;
-        if (mark) {
+        const auto& q = centre[probe.offset];
+        const int y = c.y + probe.dy;
+        if (const int mark = Form::markOf(q)) {
             if (mark >= FirstBatchMark && mark < busyBelow) {
                 blocked = true;
                 return 0;
             }
-            // A Target pixel, or a target of the batch that comes after this one, which may
-            // have a colour from a coarser level: the labels tell.
-            if (mark == 1 || labels->ptr<std::uint8_t>(c.y + probe.dy)[c.x + probe.dx] == Target)
-                return unusable;
+            if (form.isTarget(q, c.x + probe.dx, y))
+                return whenTarget;
         }
-        const std::uint32_t g = guides[probe.dy];
-        return colourCost[probe.colour[0] - int(q & 0xFF)]
-            + guideCost[probe.guide[0] - int(g & 0xFF)]
-            + colourCost[probe.colour[1] - int((q >> 8) & 0xFF)]
-            + guideCost[probe.guide[1] - int((g >> 8) & 0xFF)]
-            + colourCost[probe.colour[2] - int((q >> 16) & 0xFF)]
-            + guideCost[probe.guide[2] - int((g >> 16) & 0xFF)];
+        return colourCost[probe.colour[0] - Form::colour(q, 0)]
+            + guideCost[probe.guide[0] - form.guide(q, y, 0)]
+            + colourCost[probe.colour[1] - Form::colour(q, 1)]
+            + guideCost[probe.guide[1] - form.guide(q, y, 1)]
+            + colourCost[probe.colour[2] - Form::colour(q, 2)]
+            + guideCost[probe.guide[2] - form.guide(q, y, 2)];
     };
     return sumProbes(ws, best, blocked, cost);
 }
 
-ScaleSynthesizer::Verdict ScaleSynthesizer::scoreNearBorder(const Workspace& ws, cv::Point c,
-                                                            int& best) const
+template <typename Form>
+ScaleSynthesizer::Verdict ScaleSynthesizer::scoreNearBorder(const Form& form, const Workspace& ws,
+                                                            cv::Point c, int& best) const
 {
-    const int unusable = 3 * colourCost[0] + 3 * guideCost[0];
     int sum = 0;
     for (const Probe& probe : ws.probes) {
         const int x = c.x + probe.dx;
         const int y = c.y + probe.dy;
         if (!inside(x, y)) {
-            sum += unusable;
+            sum += unusable();
         } else {
-            const Cell q = cell(x, y);
+            const SynthesisCell q = unpack(form, width, x, y);
             if (q.mark >= FirstBatchMark && q.mark < ws.busyBelow)
                 return Verdict::Blocked;
             if (q.label == Target) {
-                sum += unusable;
+                sum += unusable();
             } else {
                 for (int ch = 0; ch < 3; ++ch) {
                     sum += colourCost[probe.colour[ch] - q.colour[ch]];
@@ -1721,4 +1006,49 @@ ScaleSynthesizer::Verdict ScaleSynthesizer::scoreNearBorder(const Workspace& ws,
     }
     best = sum;
     return Verdict::Better;
+}
+
+// ---- Writing and memory ----
+
+// Target p takes the colour of source; both copies of the level learn it.
+template <typename Form>
+void ScaleSynthesizer::write(Form& form, cv::Point p, cv::Point source)
+{
+    const SynthesisCell from = unpack(form, width, source.x, source.y);
+    form.fill(std::size_t(p.y) * width + p.x, from.colour);
+    picture->at<cv::Vec3b>(p.y, p.x) = cv::Vec3b(from.colour[0], from.colour[1], from.colour[2]);
+    labels->at<std::uint8_t>(p.y, p.x) = Filled;
+    sourceMap->at<cv::Vec2i>(p.y, p.x) = cv::Vec2i(source.x, source.y);
+}
+
+// Requests the memory that the work on target p will read first: the cells and source map
+// entries around p.
+template <typename Form>
+void ScaleSynthesizer::prefetchAround(const Form& form, cv::Point p) const
+{
+    const int left = std::max(0, p.x - TargetPrefetchRadius);
+    const int right = std::min(width - 1, p.x + TargetPrefetchRadius);
+    const int top = std::max(0, p.y - TargetPrefetchRadius);
+    const int bottom = std::min(height - 1, p.y + TargetPrefetchRadius);
+    for (int y = top; y <= bottom; ++y) {
+        form.prefetch(std::size_t(y) * width + left);
+        form.prefetch(std::size_t(y) * width + right);
+        form.prefetchLabel(left, y);
+        cellforms::prefetch(&sourceMap->at<cv::Vec2i>(y, left));
+        cellforms::prefetch(&sourceMap->at<cv::Vec2i>(y, right));
+    }
+}
+
+// Most candidates are decided by the first group of probes: their cells are requested, which
+// takes a row or two above and below the candidate (kept inside the array near the border).
+template <typename Form>
+void ScaleSynthesizer::prefetchFirstGroup(const Form& form, const Workspace& ws,
+                                          cv::Point c) const
+{
+    const std::ptrdiff_t lastCell = std::ptrdiff_t(width) * height - 1;
+    const std::ptrdiff_t centre = std::ptrdiff_t(c.y) * width + c.x;
+    const int count = std::min<int>(ProbeGroup, int(ws.probes.size()));
+    for (int i = 0; i < count; ++i)
+        form.prefetch(std::size_t(std::clamp<std::ptrdiff_t>(centre + ws.probes[i].offset, 0,
+                                                             lastCell)));
 }

@@ -9,11 +9,14 @@
 
 #include <opencv2/core.hpp>
 
+#include "cellforms.h"
 #include "rasterconversion.h"
+#include "scoringkernels.h"
+#include "sourceindex.h"
+#include "synthesistuning.h"
 
 class FillRandom;
 struct FillProgress;
-struct WideTables;
 
 // One pyramid level as the synthesizer sees it: the picture (CV_8UC3) and the label raster
 // (CV_8UC1, FillLabel values) are written in place, the guidance raster (CV_8UC3) is only read.
@@ -32,29 +35,6 @@ struct NeighbourSample {
     std::uint8_t guide[3];    // blue, green, red of the guidance raster there
 };
 
-// Picture, guidance and label of one pixel side by side, so that scoring a candidate touches one
-// cache line per row instead of three. (The synthesizer's working copy of a level.)
-struct SynthesisCell {
-    std::uint8_t colour[3];
-    std::uint8_t guide[3];
-    std::uint8_t label;
-    // 0 for a known pixel, 1 for a Target pixel, and 2 + i for the i-th target of the batch
-    // that the threads are working out (see ScaleSynthesizer::refineTargets).
-    std::uint8_t mark;
-};
-
-// A neighbour sample ready for scoring: its offset in the cell array and its colours, biased by
-// 256 so that they index the cost tables directly.
-struct SynthesisProbe {
-    int offset;
-    int colour[3];
-    int guide[3];
-    int dx;
-    int dy;
-    std::uint32_t colourBytes;   // the unbiased colours, one byte each (the fourth is 0)
-    std::uint32_t guideBytes;
-};
-
 // Fills the Target and Filled pixels of one pyramid level, one pixel at a time, each with the
 // colour of the Source pixel whose surroundings best match its known surroundings.
 //
@@ -68,18 +48,20 @@ struct SynthesisProbe {
 // shares each target's sources; finer levels work out batches of targets side by side and write
 // them in visiting order (see refineTargets).
 //
-// The synthesizer works on a copy of the level: cells of eight bytes, or, where every row of the
-// guidance has one colour, four bytes of colour and mark per pixel with one guidance colour per
-// row. The result is the same either way.
+// The synthesizer works on a copy of the level in one of two cell forms (see cellforms.h), and
+// scores candidates sixteen at a time through the scoring kernels of the processor
+// (scoringkernels.h) wherever all sixteen lie far enough from the border; the result is the same
+// whichever form and kernels are used, and whatever the tuning (synthesistuning.h).
 //
 // Lives for one level of one fill: construct, call synthesizeLevel once, destroy.
 class ScaleSynthesizer
 {
 public:
-    // threads: how many threads may share the level's work (at least 1). The result does not
-    // depend on it.
+    // threads: how many threads may share the level's work (at least 1). The result depends
+    // neither on it nor on the tuning.
     ScaleSynthesizer(int randomCandidates, int neighbourCount, const std::atomic<bool>& cancelled,
-                     double guideWeight, FillRandom& random, int threads = 1);
+                     double guideWeight, FillRandom& random, int threads = 1,
+                     const SynthesisTuning& tuning = {});
     ~ScaleSynthesizer();
 
     // Fills the level. sourceMap (CV_32SC2, the level's size) holds the (x, y) source of every
@@ -108,16 +90,15 @@ public:
     const int randomCandidates;
     const int neighbourCount;
     const int threads;
-    // Whether the search of every source may score sixteen neighbouring candidates at once with
-    // the processor's 512-bit instructions, where it has them. The result is the same either way.
-    bool wideScoring = true;
+    const SynthesisTuning tuning;
+    // The kernels that score candidates sixteen at a time, chosen by buildCostTables.
+    const ScoringKernels* kernels = nullptr;
 
 private:
     static constexpr int FirstBatchMark = 2;
     // At most as many targets as marks are left in a byte.
     static constexpr std::size_t MaxBatch = 256 - FirstBatchMark;
 
-    using Cell = SynthesisCell;
     using Probe = SynthesisProbe;
 
     // What one thread needs for the target it works on; each on cache lines of its own.
@@ -133,79 +114,96 @@ private:
         int busyBelow = FirstBatchMark;
     };
     enum class Verdict { Worse, Better, Blocked };
+    struct EverySourceSearch;
+    struct Batch;
+    class TargetReport;
 
-    void prefetchAround(cv::Point p) const;
-    bool gatherNeighbours(cv::Point p, Workspace& ws) const;
+    // Calls work(cells) with the level's working copy, whichever form it has. The steps below
+    // that read the copy are templates over its form (see cellforms.h).
+    template <typename Work>
+    void withCells(Work work);
+    template <typename Work>
+    void withCells(Work work) const;
+
+    // The coarsest level.
+    template <typename Form>
+    void searchEverySource(Form& form, const std::vector<cv::Point>& targets,
+                           FillProgress& progress);
+    template <typename Form>
+    void scanRun(const Form& form, const Workspace& ws, EverySourceSearch& search,
+                 int run) const;
+    template <typename Form, typename Bound, typename Better>
+    void scanSources(const Form& form, const Workspace& ws, std::size_t begin, std::size_t end,
+                     int& limit, Bound bound, Better better) const;
+    template <typename Form, typename Bound, typename Better>
+    void scanRow(const Form& form, const Workspace& ws, int y, int xBegin, int xEnd, int& limit,
+                 int& blocks, std::vector<std::int32_t>& guideCosts, Bound bound,
+                 Better better) const;
+    template <typename Form>
+    std::vector<std::int64_t> costsAgainstSources(const Form& form) const;
+    void orderProbes(Workspace& ws, const std::vector<std::int64_t>& costs) const;
+
+    // The finer levels.
+    template <typename Form>
+    void refineTargets(Form& form, const std::vector<cv::Point>& targets, FillProgress& progress);
+    template <typename Form>
+    void refineOneByOne(Form& form, const std::vector<cv::Point>& targets,
+                        std::uint64_t firstSeed, TargetReport& report);
+    template <typename Form>
+    void refineInBatches(Form& form, const std::vector<cv::Point>& targets,
+                         std::uint64_t firstSeed, int crewSize, TargetReport& report);
+    template <typename Form>
+    void workOutBatch(const Form& form, Batch& batch, Workspace& ws) const;
+    template <typename Form>
+    bool writeBatch(Form& form, Batch& batch, TargetReport& report);
+
+    // One target.
+    template <typename Form>
+    bool findSource(const Form& form, Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
+                    cv::Point& bestPos) const;
+    template <typename Form>
+    bool gatherNeighbours(const Form& form, cv::Point p, Workspace& ws) const;
     void prepare(Workspace& ws) const;
-    Verdict score(const Workspace& ws, cv::Point c, int& best) const;
-    Verdict scoreNearBorder(const Workspace& ws, cv::Point c, int& best) const;
-    Verdict scoreCompact(const Workspace& ws, cv::Point c, int& best) const;
+    template <typename Form>
+    bool continuePatches(const Form& form, Workspace& ws, cv::Point p, int& best,
+                         cv::Point& bestPos) const;
+    void drawCandidates(Workspace& ws, std::uint64_t candidateSeed) const;
+    template <typename Form>
+    bool tryRandomCandidates(const Form& form, Workspace& ws, int& best,
+                             cv::Point& bestPos) const;
+    template <typename Form>
+    std::uint32_t firstGroupOfSixteen(const Form& form, const Workspace& ws, int t, int best,
+                                      bool& blocked) const;
+    template <typename Form>
+    Verdict score(const Form& form, const Workspace& ws, cv::Point c, int& best) const;
+    template <typename Form>
+    Verdict scoreNearBorder(const Form& form, const Workspace& ws, cv::Point c, int& best) const;
     template <typename Cost>
     static Verdict sumProbes(const Workspace& ws, int& best, const bool& blocked, Cost cost);
-    bool continuePatches(Workspace& ws, cv::Point p, int& best, cv::Point& bestPos) const;
-    bool findSource(Workspace& ws, cv::Point p, std::uint64_t candidateSeed,
-                    cv::Point& bestPos) const;
-    void scanSources(const Workspace& ws, std::size_t begin, std::size_t end, int& best,
-                     cv::Point& bestPos) const;
-    template <typename Bound, typename Better>
-    void scanSourcesWide(const Workspace& ws, std::size_t begin, std::size_t end, int& limit,
-                         Bound bound, Better better) const;
-    void write(cv::Point p, cv::Point source);
-    std::vector<std::int64_t> costsAgainstSources() const;
-    void orderProbes(Workspace& ws, const std::vector<std::int64_t>& costs) const;
-    void searchEverySource(const std::vector<cv::Point>& targets, FillProgress& progress);
-    void refineTargets(const std::vector<cv::Point>& targets, FillProgress& progress);
+    template <typename Form>
+    void write(Form& form, cv::Point p, cv::Point source);
+    template <typename Form>
+    void prefetchAround(const Form& form, cv::Point p) const;
+    template <typename Form>
+    void prefetchFirstGroup(const Form& form, const Workspace& ws, cv::Point c) const;
+
     bool isHole(std::uint8_t label) const { return label == Target || label == Filled; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    Cell cell(int x, int y) const;
     // The level's own labels, which write() keeps equal to the working copy's.
     std::uint8_t labelAt(int x, int y) const { return labels->ptr<std::uint8_t>(y)[x]; }
-    // The label as the working copy has it, for a pixel whose cell is about to be read anyway.
-    std::uint8_t cellLabel(int x, int y) const
-    {
-        return compactCells ? labelAt(x, y) : cells.get()[std::size_t(y) * width + x].label;
-    }
+    int unusable() const { return 3 * colourCost[0] + 3 * guideCost[0]; }
 
     const std::atomic<bool>& cancelled;
     const double guideWeight;
     FillRandom& random;
 
-    // The level's Source pixels in row-major order, kept as runs of neighbouring pixels on a row
-    // (a list of every one would be as large as the level): sourceAt finds the k-th one.
-    struct SourceRun {
-        int x;                  // first column
-        int y;                  // row
-        std::uint32_t before;   // sources before this run
-    };
-    std::vector<SourceRun> sourceRuns;
-    std::vector<std::uint32_t> runOfBucket;   // the run holding source b << bucketShift
-    int bucketShift = 0;
-    std::size_t sourceCount = 0;
-    std::vector<std::uint32_t> firstRunOfRow;   // row y's runs: from firstRunOfRow[y] to [y + 1]
-    void findSources();
-    cv::Point sourceAt(std::size_t k) const;
-    // Whether (x, y), inside the level, is a Source pixel; read from the runs, which stay in the
-    // caches.
-    bool isSource(int x, int y) const;
-    // Calls visit(c) for the sources from begin to end, in order.
-    template <typename Visit>
-    void forEachSource(std::size_t begin, std::size_t end, Visit visit) const;
+    SourceIndex sources;
     std::vector<Workspace> workspaces;   // one per thread; the first serves the calling thread
-    struct FreeBlock { void operator()(void* block) const; };
-    std::unique_ptr<Cell[], FreeBlock> cells;
-    // The working copy of a level with one guidance colour all along every row (as without
-    // guide lines), instead of the cells: the colour and the mark of every pixel in four bytes
-    // (0xMMRRGGBB), half the memory, so that more of what the candidates read stays in the
-    // caches, and the guidance colour of every row (0x00RRGGBB); the labels are the level's own.
-    // Empty for other levels.
-    std::unique_ptr<std::uint32_t[], FreeBlock> compactCells;
-    std::vector<std::uint32_t> rowGuide;
-    bool guideAlongRows(const cv::Mat& guide);
-    void makeCompactCells(const LevelRasters& level);
-    void setMark(std::size_t index, std::uint8_t mark);
-    // The cost tables in the form the sixteen-candidate scorers read; none when they cannot be
-    // used.
-    std::unique_ptr<WideTables> wideTables;
+    // The working copy of the level, in one of its forms.
+    FullCells fullCells;
+    CompactCells compactCells;
+    bool compact = false;
+    KernelTables kernelTables;   // the cost tables as the kernels read them
     int width = 0;
     int height = 0;
     cv::Mat* picture = nullptr;

@@ -42,6 +42,7 @@ struct Fill {
         FillEngine engine(picture, labels, guide, 0.5);
         engine.seed = seed;
         engine.threads = threads;
+        engine.tuning = tuning;
         cancelled = cancel;
         return engine.run(progress, cancelled);
     }
@@ -49,6 +50,7 @@ struct Fill {
     cv::Mat picture;
     cv::Mat labels;
     cv::Mat guide;
+    SynthesisTuning tuning;
     FillProgress progress;
     std::atomic<bool> cancelled{false};
 };
@@ -82,6 +84,8 @@ private slots:
     void largeLevelsOnSeveralThreads();
     void matchesReferenceFill_data();
     void matchesReferenceFill();
+    void speedFeaturesChangeNoPixel_data();
+    void speedFeaturesChangeNoPixel();
     void onlyTheHoleChanges_data();
     void onlyTheHoleChanges();
     void withoutSourcesNothingChanges();
@@ -204,6 +208,56 @@ void tst_FillEngine::matchesReferenceFill()
     QCOMPARE(cv::countNonZero(fill.labels == Target), 0);
     QVERIFY(sameMat(fill.picture, picture));
     QVERIFY(sameMat(fill.labels, labels));
+}
+
+void tst_FillEngine::speedFeaturesChangeNoPixel_data()
+{
+    QTest::addColumn<QString>("feature");   // the one turned off
+    QTest::addColumn<bool>("lines");        // guidance with structure: the full cells
+
+    for (const char* feature : {"wideScoring", "compactCells", "hugePages", "prefetch",
+                                "probeOrder", "skipRepeats"}) {
+        QTest::addRow("%s off", feature) << QString(feature) << false;
+        QTest::addRow("%s off, lines", feature) << QString(feature) << true;
+    }
+}
+
+// Every speed feature can be turned off on its own, and the fill gives the same picture without
+// it, on levels with and without one guidance colour per row and on two threads.
+void tst_FillEngine::speedFeaturesChangeNoPixel()
+{
+    QFETCH(QString, feature);
+    QFETCH(bool, lines);
+
+    const cv::Size size(520, 400);
+    const cv::Rect hole(230, 170, 70, 56);
+    Fill tuned(size, hole, 3);
+    if (lines) {
+        cv::RNG rng(8);
+        rng.fill(tuned.guide, cv::RNG::UNIFORM, 0, 256);
+        cv::GaussianBlur(tuned.guide, tuned.guide, cv::Size(0, 0), 6.0);
+    }
+    Fill plain(size, hole, 3);
+    plain.guide = tuned.guide.clone();
+    bool SynthesisTuning::*const switches[] = {
+            &SynthesisTuning::wideScoring, &SynthesisTuning::compactCells,
+            &SynthesisTuning::hugePages,   &SynthesisTuning::prefetch,
+            &SynthesisTuning::probeOrder,  &SynthesisTuning::skipRepeats};
+    const char* const names[] = {"wideScoring", "compactCells", "hugePages",
+                                 "prefetch",    "probeOrder",   "skipRepeats"};
+    bool found = false;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        if (feature == names[i]) {
+            plain.tuning.*switches[i] = false;
+            found = true;
+        }
+    }
+    QVERIFY(found);
+    QVERIFY(tuned.run(21, false, 2));
+    QVERIFY(plain.run(21, false, 2));
+    QCOMPARE(cv::countNonZero(plain.labels == Target), 0);
+    QVERIFY(sameMat(tuned.picture, plain.picture));
+    QVERIFY(sameMat(tuned.labels, plain.labels));
 }
 
 void tst_FillEngine::onlyTheHoleChanges_data()

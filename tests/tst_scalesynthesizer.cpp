@@ -569,55 +569,63 @@ void tst_ScaleSynthesizer::matchesReference_data()
     QTest::addColumn<bool>("seeded");   // half the hole Filled with seeds, as the driver leaves it
     QTest::addColumn<int>("threads");
     QTest::addColumn<bool>("ringDonor");
-    QTest::addColumn<bool>("wide");   // sixteen candidates scored at once where the processor can
     QTest::addColumn<bool>("rowGuide");   // one guidance colour per row, as without guide lines
     QTest::addColumn<bool>("flat");   // one colour everywhere: only the guidance tells candidates apart
+    QTest::addColumn<bool>("wide");   // the AVX-512 kernels, else the scalar ones
+    // Every case runs on both kernels.
+    const auto addRow = [](const char* name, int randomCandidates, int neighbourCount,
+                           double weight, QSize size, QRect hole, bool seeded, int threads,
+                           bool ringDonor, bool rowGuide, bool flat) {
+        for (const bool wide : {false, true})
+            QTest::addRow("%s, %s", name, wide ? "AVX-512" : "scalar")
+                    << randomCandidates << neighbourCount << weight << size << hole << seeded
+                    << threads << ringDonor << rowGuide << flat << wide;
+    };
 
-    QTest::newRow("coarsest") << 0 << 100 << 0.5 << QSize(40, 30) << QRect(14, 9, 9, 8) << false << 1 << false << true << false << false;
-    QTest::newRow("coarsest, hole on the border, lines") << 0 << 100 << 5.0 << QSize(36, 28) << QRect(0, 18, 10, 10) << false << 1 << false << true << false << false;
-    QTest::newRow("middle level") << 200 << 30 << 0.5 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 1 << false << true << false << false;
-    QTest::newRow("middle level, hole in the corner") << 200 << 30 << 5.0 << QSize(50, 40) << QRect(38, 0, 12, 12) << true << 1 << false << true << false << false;
-    QTest::newRow("finest level") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(40, 30, 36, 30) << true << 1 << false << true << false << false;
-    QTest::newRow("finest level, no seeds") << 1 << 16 << 0.5 << QSize(60, 50) << QRect(25, 20, 10, 12) << false << 1 << false << true << false << false;
+    addRow("coarsest", 0, 100, 0.5, QSize(40, 30), QRect(14, 9, 9, 8), false, 1, false, false, false);
+    addRow("coarsest, hole on the border, lines", 0, 100, 5.0, QSize(36, 28), QRect(0, 18, 10, 10), false, 1, false, false, false);
+    addRow("middle level", 200, 30, 0.5, QSize(64, 48), QRect(20, 14, 20, 16), true, 1, false, false, false);
+    addRow("middle level, hole in the corner", 200, 30, 5.0, QSize(50, 40), QRect(38, 0, 12, 12), true, 1, false, false, false);
+    addRow("finest level", 1, 16, 0.5, QSize(120, 90), QRect(40, 30, 36, 30), true, 1, false, false, false);
+    addRow("finest level, no seeds", 1, 16, 0.5, QSize(60, 50), QRect(25, 20, 10, 12), false, 1, false, false, false);
     // Enough sources or targets for the work to be shared out. Small holes crowd the targets
     // of a batch together, so that many of them need a pixel of an earlier one.
-    QTest::newRow("coarsest, 2 threads") << 0 << 100 << 0.5 << QSize(96, 72) << QRect(40, 30, 14, 12) << false << 2 << false << true << false << false;
-    QTest::newRow("coarsest, 3 threads, hole on the border") << 0 << 100 << 5.0 << QSize(90, 70) << QRect(70, 50, 20, 20) << false << 3 << false << true << false << false;
-    QTest::newRow("middle level, 2 threads") << 200 << 30 << 0.5 << QSize(100, 80) << QRect(30, 25, 40, 30) << true << 2 << false << true << false << false;
-    QTest::newRow("middle level, 2 threads, crowded") << 200 << 30 << 5.0 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 2 << false << true << false << false;
-    QTest::newRow("finest level, 2 threads, corner") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(84, 60, 36, 30) << true << 2 << false << true << false << false;
-    QTest::newRow("middle level, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true << false << false;
-    QTest::newRow("finest level, 2 threads, ring donor") << 1 << 16 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true << false << false;
-    QTest::newRow("finest level, 3 threads, no seeds") << 1 << 16 << 0.5 << QSize(90, 70) << QRect(20, 20, 40, 30) << false << 3 << false << true << false << false;
+    addRow("coarsest, 2 threads", 0, 100, 0.5, QSize(96, 72), QRect(40, 30, 14, 12), false, 2, false, false, false);
+    addRow("coarsest, 3 threads, hole on the border", 0, 100, 5.0, QSize(90, 70), QRect(70, 50, 20, 20), false, 3, false, false, false);
+    addRow("middle level, 2 threads", 200, 30, 0.5, QSize(100, 80), QRect(30, 25, 40, 30), true, 2, false, false, false);
+    addRow("middle level, 2 threads, crowded", 200, 30, 5.0, QSize(64, 48), QRect(20, 14, 20, 16), true, 2, false, false, false);
+    addRow("finest level, 2 threads, corner", 1, 16, 0.5, QSize(120, 90), QRect(84, 60, 36, 30), true, 2, false, false, false);
+    addRow("middle level, 2 threads, ring donor", 200, 30, 0.5, QSize(70, 60), QRect(20, 15, 30, 30), true, 2, true, false, false);
+    addRow("finest level, 2 threads, ring donor", 1, 16, 0.5, QSize(70, 60), QRect(20, 15, 30, 30), true, 2, true, false, false);
+    addRow("finest level, 3 threads, no seeds", 1, 16, 0.5, QSize(90, 70), QRect(20, 20, 40, 30), false, 3, false, false, false);
     // Wide levels, where most candidates are scored sixteen at a time and the rest (near the
-    // border) one at a time; a guidance weight whose costs only the table gives; levels with
-    // every candidate scored on its own, as on processors without the wide instructions.
-    QTest::newRow("coarsest, wide level") << 0 << 100 << 0.5 << QSize(96, 48) << QRect(44, 20, 10, 8) << false << 1 << false << true << false << false;
-    QTest::newRow("coarsest, wide level, hole on the left border, odd weight") << 0 << 100 << 1.3 << QSize(96, 48) << QRect(0, 16, 10, 12) << false << 2 << false << true << false << false;
-    QTest::newRow("coarsest, wide level, ring donor, lines") << 0 << 100 << 5.0 << QSize(100, 64) << QRect(40, 20, 22, 18) << false << 2 << true << true << false << false;
-    QTest::newRow("coarsest, one at a time") << 0 << 100 << 0.5 << QSize(64, 48) << QRect(28, 20, 8, 8) << false << 2 << false << false << false << false;
-    QTest::newRow("middle level, one at a time, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << false << false << false;
-    QTest::newRow("coarsest, one at a time, ring donor") << 0 << 100 << 5.0 << QSize(100, 64) << QRect(40, 20, 22, 18) << false << 1 << true << false << false << false;
+    // border) one at a time; a guidance weight whose costs only the table gives.
+    addRow("coarsest, wide level", 0, 100, 0.5, QSize(96, 48), QRect(44, 20, 10, 8), false, 1, false, false, false);
+    addRow("coarsest, wide level, hole on the left border, odd weight", 0, 100, 1.3, QSize(96, 48), QRect(0, 16, 10, 12), false, 2, false, false, false);
+    addRow("coarsest, wide level, ring donor, lines", 0, 100, 5.0, QSize(100, 64), QRect(40, 20, 22, 18), false, 2, true, false, false);
+    addRow("coarsest, other layout", 0, 100, 0.5, QSize(64, 48), QRect(28, 20, 8, 8), false, 2, false, false, false);
+    addRow("middle level, other layout, 2 threads, ring donor", 200, 30, 0.5, QSize(70, 60), QRect(20, 15, 30, 30), true, 2, true, false, false);
+    addRow("coarsest, other layout, ring donor", 0, 100, 5.0, QSize(100, 64), QRect(40, 20, 22, 18), false, 1, true, false, false);
     // With one guidance colour per row (as without guide lines) candidates are scored on a
     // copy of the colours alone, with the guidance taken from the row: every kind of level,
     // crowded batches, a ring donor (most candidates scored partly on hole pixels), the border,
     // several threads, one at a time.
-    QTest::newRow("middle level, row guidance") << 200 << 30 << 0.5 << QSize(120, 90) << QRect(45, 35, 30, 24) << true << 1 << false << true << true << false;
-    QTest::newRow("middle level, row guidance, lines' weight") << 200 << 30 << 5.0 << QSize(120, 90) << QRect(45, 35, 30, 24) << false << 1 << false << true << true << false;
-    QTest::newRow("middle level, row guidance, one colour") << 200 << 30 << 5.0 << QSize(120, 90) << QRect(45, 35, 30, 24) << false << 1 << false << true << true << true;
-    QTest::newRow("middle level, row guidance, one colour, 2 threads, ring donor") << 200 << 30 << 5.0 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true << true << true;
-    QTest::newRow("middle level, row guidance, 2 threads, crowded") << 200 << 30 << 0.5 << QSize(64, 48) << QRect(20, 14, 20, 16) << true << 2 << false << true << true << false;
-    QTest::newRow("middle level, row guidance, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true << true << false;
-    QTest::newRow("middle level, row guidance, 3 threads, corner, no seeds") << 200 << 30 << 5.0 << QSize(50, 40) << QRect(38, 0, 12, 12) << false << 3 << false << true << true << false;
-    QTest::newRow("middle level, row guidance, one at a time, 2 threads, ring donor") << 200 << 30 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << false << true << false;
-    QTest::newRow("coarsest, row guidance") << 0 << 100 << 0.5 << QSize(96, 48) << QRect(44, 20, 10, 8) << false << 1 << false << true << true << false;
-    QTest::newRow("coarsest, row guidance, one colour, lines' weight") << 0 << 100 << 5.0 << QSize(96, 48) << QRect(44, 20, 10, 8) << false << 1 << false << true << true << true;
-    QTest::newRow("coarsest, row guidance, 2 threads, ring donor, left border") << 0 << 100 << 0.5 << QSize(80, 48) << QRect(0, 16, 14, 12) << false << 2 << true << true << true << false;
-    QTest::newRow("coarsest, row guidance, one at a time") << 0 << 100 << 0.5 << QSize(64, 48) << QRect(28, 20, 8, 8) << false << 2 << false << false << true << false;
-    QTest::newRow("finest level, row guidance") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(40, 30, 36, 30) << true << 1 << false << true << true << false;
-    QTest::newRow("finest level, row guidance, one colour, no seeds") << 1 << 16 << 5.0 << QSize(60, 50) << QRect(25, 20, 10, 12) << false << 1 << false << true << true << true;
-    QTest::newRow("finest level, row guidance, 2 threads, ring donor") << 1 << 16 << 0.5 << QSize(70, 60) << QRect(20, 15, 30, 30) << true << 2 << true << true << true << false;
-    QTest::newRow("finest level, row guidance, 3 threads, corner") << 1 << 16 << 0.5 << QSize(120, 90) << QRect(84, 60, 36, 30) << true << 3 << false << true << true << false;
+    addRow("middle level, row guidance", 200, 30, 0.5, QSize(120, 90), QRect(45, 35, 30, 24), true, 1, false, true, false);
+    addRow("middle level, row guidance, lines' weight", 200, 30, 5.0, QSize(120, 90), QRect(45, 35, 30, 24), false, 1, false, true, false);
+    addRow("middle level, row guidance, one colour", 200, 30, 5.0, QSize(120, 90), QRect(45, 35, 30, 24), false, 1, false, true, true);
+    addRow("middle level, row guidance, one colour, 2 threads, ring donor", 200, 30, 5.0, QSize(70, 60), QRect(20, 15, 30, 30), true, 2, true, true, true);
+    addRow("middle level, row guidance, 2 threads, crowded", 200, 30, 0.5, QSize(64, 48), QRect(20, 14, 20, 16), true, 2, false, true, false);
+    addRow("middle level, row guidance, 2 threads, ring donor", 200, 30, 0.5, QSize(70, 60), QRect(20, 15, 30, 30), true, 2, true, true, false);
+    addRow("middle level, row guidance, 3 threads, corner, no seeds", 200, 30, 5.0, QSize(50, 40), QRect(38, 0, 12, 12), false, 3, false, true, false);
+    addRow("middle level, row guidance, other layout, 2 threads, ring donor", 200, 30, 0.5, QSize(70, 60), QRect(20, 15, 30, 30), true, 2, true, true, false);
+    addRow("coarsest, row guidance", 0, 100, 0.5, QSize(96, 48), QRect(44, 20, 10, 8), false, 1, false, true, false);
+    addRow("coarsest, row guidance, one colour, lines' weight", 0, 100, 5.0, QSize(96, 48), QRect(44, 20, 10, 8), false, 1, false, true, true);
+    addRow("coarsest, row guidance, 2 threads, ring donor, left border", 0, 100, 0.5, QSize(80, 48), QRect(0, 16, 14, 12), false, 2, true, true, false);
+    addRow("coarsest, row guidance, other layout", 0, 100, 0.5, QSize(64, 48), QRect(28, 20, 8, 8), false, 2, false, true, false);
+    addRow("finest level, row guidance", 1, 16, 0.5, QSize(120, 90), QRect(40, 30, 36, 30), true, 1, false, true, false);
+    addRow("finest level, row guidance, one colour, no seeds", 1, 16, 5.0, QSize(60, 50), QRect(25, 20, 10, 12), false, 1, false, true, true);
+    addRow("finest level, row guidance, 2 threads, ring donor", 1, 16, 0.5, QSize(70, 60), QRect(20, 15, 30, 30), true, 2, true, true, false);
+    addRow("finest level, row guidance, 3 threads, corner", 1, 16, 0.5, QSize(120, 90), QRect(84, 60, 36, 30), true, 3, false, true, false);
 }
 
 // The tuned synthesizer must give exactly the result of the plain one, on any number of
@@ -632,9 +640,12 @@ void tst_ScaleSynthesizer::matchesReference()
     QFETCH(bool, seeded);
     QFETCH(int, threads);
     QFETCH(bool, ringDonor);
-    QFETCH(bool, wide);
     QFETCH(bool, rowGuide);
     QFETCH(bool, flat);
+    QFETCH(bool, wide);
+    if (wide && !wideKernelsAvailable())
+        QSKIP("No AVX-512 (F, BW, VBMI, VNNI) kernels here: the processor or the build lacks "
+              "them, or PATCHFILL_KERNELS=scalar rules them out");
 
     cv::RNG rng(size.width() * 31 + size.height());
     Level level(size.width(), size.height());
@@ -686,11 +697,14 @@ void tst_ScaleSynthesizer::matchesReference()
     FillRandom random(1000), referenceRandom(1000);
     random.shuffleOutput();
     referenceRandom.shuffleOutput();
-    ScaleSynthesizer tuned(randomCandidates, neighbourCount, cancelled, weight, random, threads);
-    tuned.wideScoring = wide;
+    SynthesisTuning tuning;
+    tuning.wideScoring = wide;
+    ScaleSynthesizer tuned(randomCandidates, neighbourCount, cancelled, weight, random, threads,
+                           tuning);
     ReferenceSynthesizer plain(randomCandidates, neighbourCount, cancelled, weight, referenceRandom);
     QVERIFY(tuned.synthesizeLevel(level.rasters(), level.sourceMap, progress));
     QVERIFY(plain.synthesizeLevel(reference.rasters(), reference.sourceMap, progress));
+    QCOMPARE(QByteArray(tuned.kernels->name), QByteArray(wide ? "avx512" : "scalar"));
 
     QCOMPARE(cv::countNonZero(level.labels == Target), 0);
     QVERIFY(sameMat(level.picture, reference.picture));

@@ -1,0 +1,115 @@
+#ifndef CREW_H
+#define CREW_H
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Where the threads of a level wait for each other. A waiter sleeps at once, so that a busy
+// machine's processors go to the threads that have work (spinning a while first measured slower
+// on a machine shared with other programs; see docs/performance.md). ring() wakes the sleepers
+// after a change that they may be waiting for.
+class Doorbell
+{
+public:
+    template <typename Ready>
+    void wait(Ready ready)
+    {
+        if (ready())
+            return;
+        std::unique_lock<std::mutex> lock(mutex);
+        sleepers.fetch_add(1, std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        condition.wait(lock, ready);
+        sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    void ring();
+
+private:
+    std::atomic<int> sleepers{0};
+    std::mutex mutex;
+    std::condition_variable condition;
+};
+
+// Threads that help the calling thread with one level, in rounds: the calling thread starts a
+// round, does its own share and waits until every helper has done its share. The first
+// exception of a helper is thrown again in the calling thread at the end of the round.
+class Crew
+{
+public:
+    ~Crew() { stop(); }
+
+    // Starts `helpers` threads; helper i (1 ... helpers) calls work(i) once every round.
+    void start(int helpers, std::function<void(int)> work);
+
+    // Everything the calling thread wrote before is seen by the helpers' work, and everything
+    // they wrote is seen after it.
+    template <typename Work>
+    void runRound(Work ownWork)
+    {
+        const int helpers = int(threads.size());
+        finished.store(0, std::memory_order_relaxed);
+        round.fetch_add(1, std::memory_order_acq_rel);
+        doorbell.ring();
+        ownWork();
+        doorbell.wait([&] { return finished.load(std::memory_order_acquire) == helpers; });
+        std::lock_guard<std::mutex> lock(mutex);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    void stop();
+
+private:
+    void serve(int share, const std::function<void(int)>& work);
+
+    std::vector<std::thread> threads;
+    std::atomic<std::uint64_t> round{0};
+    std::atomic<int> finished{0};
+    std::atomic<bool> over{false};
+    Doorbell doorbell;
+    std::mutex mutex;
+    std::exception_ptr failure;
+};
+
+// Calls rows(top, bottom) for consecutive bands of the rows 0 ... height - 1, one band per
+// thread, on `threads` threads (the calling one included) when there are enough pixels (a
+// million or more: smaller levels are got ready on one thread). The first exception is thrown
+// again after every band is done.
+template <typename Rows>
+void shareRows(int height, std::size_t pixels, int threads, Rows rows)
+{
+    constexpr std::size_t ThreadedPixels = std::size_t(1) << 20;
+    const int bands = pixels >= ThreadedPixels ? std::min(threads, height) : 1;
+    std::vector<std::thread> helpers;
+    std::exception_ptr failure;
+    std::mutex mutex;
+    const auto guarded = [&](int top, int bottom) {
+        try {
+            rows(top, bottom);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            failure = std::current_exception();
+        }
+    };
+    for (int band = 1; band < bands; ++band) {
+        const int top = int(std::int64_t(height) * band / bands);
+        const int bottom = int(std::int64_t(height) * (band + 1) / bands);
+        helpers.emplace_back(guarded, top, bottom);
+    }
+    guarded(0, int(std::int64_t(height) / bands));
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+#endif

@@ -1,0 +1,27 @@
+#ifndef SYNTHESISTUNING_H
+#define SYNTHESISTUNING_H
+
+// The fill's speed features, each on by default. The result is the same, pixel for pixel,
+// whichever are on: the switches are there to compare the paths and to measure what each
+// feature gains (bench_fill --without FEATURE turns one off; docs/performance.md has the
+// measurements).
+struct SynthesisTuning {
+    // Candidates scored sixteen at a time with the processor's 512-bit instructions, where it
+    // has them (the scalar kernels otherwise). The environment variable PATCHFILL_KERNELS=scalar
+    // turns this off for every fill of the process.
+    bool wideScoring = true;
+    // The working copy of a level in four bytes a pixel, with one guidance colour per row, where
+    // the guidance allows it (as without guide lines), instead of eight.
+    bool compactCells = true;
+    // The fill's large blocks (pyramids, source maps, working copies) in huge pages.
+    bool hugePages = true;
+    // The memory of targets and random candidates requested a few steps ahead of its use.
+    bool prefetch = true;
+    // The coarsest level compares first the neighbours that cost most against the typical
+    // source, so that most candidates are dropped after fewer of them.
+    bool probeOrder = true;
+    // A target scores none of the last few continuations of its neighbours' patches twice.
+    bool skipRepeats = true;
+};
+
+#endif
