@@ -12,6 +12,7 @@
 
 #include "fillengine.h"
 #include "fillprogress.h"
+#include "matfixtures.h"
 #include "rasterconversion.h"
 #include "referencesynthesizer.h"
 #include "testsettings.h"
@@ -54,11 +55,6 @@ struct Fill {
     FillProgress progress;
     std::atomic<bool> cancelled{false};
 };
-
-bool sameMat(const cv::Mat& a, const cv::Mat& b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
-}
 
 QString describe(const std::vector<LevelParameters>& plan)
 {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "matfixtures.h"
 #include "rasterconversion.h"
 #include "testsettings.h"
 
@@ -33,11 +34,6 @@ cv::Mat wordByWord(const QImage& image)
             expected.at<cv::Vec3b>(y, x) = cv::Vec3b(line[x] & 0xFF, (line[x] >> 8) & 0xFF, (line[x] >> 16) & 0xFF);
     }
     return expected;
-}
-
-bool sameMat(const cv::Mat& a, const cv::Mat& b)
-{
-    return a.size() == b.size() && a.type() == b.type() && (a.empty() || cv::norm(a, b, cv::NORM_INF) == 0);
 }
 
 } // namespace

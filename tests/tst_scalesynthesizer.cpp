@@ -7,6 +7,7 @@
 
 #include "fillprogress.h"
 #include "fillrandom.h"
+#include "matfixtures.h"
 #include "rasterconversion.h"
 #include "referencesynthesizer.h"
 #include "scalesynthesizer.h"
@@ -35,11 +36,6 @@ struct Level {
     cv::Mat guide;
     cv::Mat sourceMap;
 };
-
-bool sameMat(const cv::Mat& a, const cv::Mat& b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
-}
 
 QVector<QPoint> offsets(const std::vector<NeighbourSample>& samples)
 {
