@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "benchpictures.h"
 #include "document.h"
 #include "donor.h"
 #include "imagechangecommand.h"
@@ -30,33 +31,6 @@
 namespace {
 
 const QSize PictureSize(6000, 4000);
-
-QImage makePicture(const QString& photoPath)
-{
-    QImage picture;
-    if (!photoPath.isEmpty() && picture.load(photoPath)) {
-        picture = picture.convertToFormat(QImage::Format_RGB32)
-                      .scaled(PictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    } else {
-        picture = QImage(PictureSize, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                row[x] = qRgb(x * 255 / picture.width(), y * 255 / picture.height(), (x + y) % 256);
-        }
-    }
-    QRandomGenerator random(7);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            const int n = int(random.bounded(7)) - 3;
-            const QRgb p = row[x];
-            row[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255),
-                          qBound(0, qBlue(p) + n, 255));
-        }
-    }
-    return picture;
-}
 
 // A free-hand stroke of 60 points wandering inside `area`.
 MarkerAction* wanderingStroke(QRandomGenerator& random, const QRect& area, int width)
@@ -171,7 +145,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString photo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const QImage picture = makePicture(photo);
+    const QImage picture = cameraPicture(PictureSize, photo);
     std::printf("picture %dx%d from %s\n", picture.width(), picture.height(),
                 photo.isEmpty() ? "synthetic gradients" : qPrintable(photo));
 

@@ -1,6 +1,7 @@
 // The fill as the user waits for it in the window, against the same fill without the window.
 //
-// A picture of the given size (a smooth picture with per-pixel noise, as a camera's) is opened
+// A picture of the given size (a photo scaled to it, or smooth gradients; with per-pixel noise
+// on top, as a camera's pictures have) is opened
 // in the real main window, shown on the offscreen platform, and a tall rectangle in its middle
 // is marked. Then, for every run:
 //  - engine: fillColours() alone on the same request: conversion, engine, nothing else;
@@ -11,10 +12,11 @@
 //    JPEG, when the program is found next to this one's build folder.
 // Medians of the runs are printed last, with the window's time over the command line's.
 //
-// Usage: bench_window_fill [--size WxH] [--area WxH] [--runs N]
+// Usage: bench_window_fill [--size WxH] [--area WxH] [--runs N] [--picture photo]
 //   --size  picture size (default 6000x4000, 24 megapixels)
 //   --area  marked rectangle (default 400x2070)
 //   --runs  runs of each (default 3)
+//   --picture  a photo (any picture file) to scale to the size
 
 #include <QAction>
 #include <QApplication>
@@ -35,8 +37,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "benchpictures.h"
 #include "document.h"
 #include "fillprogress.h"
 #include "fillrequest.h"
@@ -58,21 +62,6 @@ QSize parseSize(const QString& text, const QSize& fallback)
     return size.isEmpty() ? fallback : size;
 }
 
-QImage makePicture(const QSize& size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    QRandomGenerator random(3);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const int noise = int(random.bounded(24u));
-            row[x] = qRgb((x * 200 / size.width() + noise) & 255,
-                          (y * 200 / size.height() + noise) & 255, ((x + y) / 40 + noise) & 255);
-        }
-    }
-    return picture;
-}
-
 QRect centredRect(const QSize& picture, const QSize& area)
 {
     const QSize clipped = area.boundedTo(picture - QSize(2, 2));
@@ -81,12 +70,19 @@ QRect centredRect(const QSize& picture, const QSize& area)
                  clipped);
 }
 
-// Waits, handling events, until `done` holds.
+// Waits, handling events, until `done` holds; gives up, saying so, after two minutes.
 template <typename Done>
-void waitUntil(Done done)
+void waitUntil(const char* what, Done done)
 {
-    while (!done())
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > 120000) {
+            std::fprintf(stderr, "gave up waiting for %s\n", what);
+            std::exit(1);
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
 }
 
 double median(std::vector<double> values)
@@ -116,6 +112,7 @@ int main(int argc, char** argv)
     parser.addOption({"size", "Picture size.", "WxH", "6000x4000"});
     parser.addOption({"area", "Marked rectangle.", "WxH", "400x2070"});
     parser.addOption({"runs", "Runs of each.", "N", "3"});
+    parser.addOption({"picture", "A photo to scale to the size.", "file"});
     parser.process(app);
     const QSize size = parseSize(parser.value("size"), QSize(6000, 4000));
     const QRect area = centredRect(size, parseSize(parser.value("area"), QSize(400, 2070)));
@@ -125,7 +122,11 @@ int main(int argc, char** argv)
     const QString picturePath = work.filePath("picture.png");
     const QString maskPath = work.filePath("picture-mask.png");
     {
-        const QImage picture = makePicture(size);
+        const QImage picture = cameraPicture(size, parser.value("picture"));
+        if (picture.isNull()) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(parser.value("picture")));
+            return 1;
+        }
         QImage mask(size, QImage::Format_RGB32);
         mask.fill(Qt::black);
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -146,6 +147,16 @@ int main(int argc, char** argv)
     auto* view = window->findChild<MainView*>();
     if (!view || !view->document) {
         std::fprintf(stderr, "the window did not open the picture\n");
+        return 1;
+    }
+
+    QAction* patchfillAction = nullptr;
+    // The tool bar of the same name has a checkable action that shows or hides it.
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == "Patchfill" && !action->isCheckable())
+            patchfillAction = action;
+    if (!patchfillAction) {
+        std::fprintf(stderr, "the window has no Patchfill command\n");
         return 1;
     }
 
@@ -170,10 +181,13 @@ int main(int argc, char** argv)
             engineTimes.push_back(timer.nsecsElapsed() / 1e6);
         }
 
+        // Patchfill is off until the last fill's thread has returned.
+        waitUntil("Patchfill to be on", [&] { return patchfillAction->isEnabled(); });
         const int stepsBefore = document->undoStack.index();
         timer.start();
         window->patchfill();
-        waitUntil([&] { return document->undoStack.index() > stepsBefore; });
+        waitUntil("the fill's undo step",
+                  [&] { return document->undoStack.index() > stepsBefore; });
         view->repaint();
         windowTimes.push_back(timer.nsecsElapsed() / 1e6);
 
@@ -188,7 +202,6 @@ int main(int argc, char** argv)
         // The next run fills the same area of the original picture.
         document->undoStack.undo();
         document->undoStack.undo();
-        waitUntil([&] { return window->isEnabled(); });
 
         if (haveCli) {
             timer.start();
