@@ -109,7 +109,7 @@ import -window root screen.png
 box=$(convert screen.png -crop 1000x700+0+0 +repage -fill white +opaque '#4a3020' \
     -fill black -opaque '#4a3020' -negate -trim -format '%w %h %X %Y' info:)
 read -r w h x y <<< "${box//+/}"
-left=$((x - 8)) right=$((x + w + 8)) upper=$((y - 20)) lower=$((y + h + 6))
+left=$((x - 8)) right=$((x + w + 8)) upper=$((y - 30)) lower=$((y + h + 6))
 xdotool windowfocus --sync "$main" key l
 xdotool mousemove "$left" "$upper" mousedown 1
 for point in "$right $upper" "$right $lower" "$left $lower" "$left $upper"; do
