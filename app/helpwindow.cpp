@@ -127,7 +127,7 @@ void HelpWindow::fillContents()
     auto* home = new QListWidgetItem(tr("Contents"), contents);
     home->setData(Qt::UserRole, HomePage);
 
-    QFile file(HomePage.toString().replace("qrc:", ":"));
+    QFile file(":" + HomePage.path());
     if (!file.open(QIODevice::ReadOnly))
         return;
     QTextDocument index;

@@ -2,16 +2,16 @@
 # Remakes every picture of the manual in docs/manual/pictures (and docs/help-window.png): it
 # draws scenes with ImageMagick, fills them with patchfill-cli for the before/after pairs, and
 # takes screenshots of the real program in an Xvfb server on display :9. Builds the two
-# programs first when they are missing or out of date. Needs ImageMagick, Xvfb and xdotool.
+# programs first when they are missing or out of date. Installs ImageMagick, Xvfb and xdotool
+# when run as root.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/common.sh"
 build=$top/build
 out=$top/docs/manual/pictures
 display=:9
 
-for tool in convert import Xvfb xdotool; do
-    command -v "$tool" > /dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
+ensure_packages "${BUILD_PACKAGES[@]}" imagemagick xvfb xdotool
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"${JOBS:-2}" --target patchfill patchfill-cli

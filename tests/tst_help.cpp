@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMetaEnum>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QShortcut>
@@ -12,12 +13,14 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include "helpwindow.h"
 #include "preferencekeys.h"
 #include "startup.h"
 #include "testsettings.h"
+#include "welcomedlg.h"
 #include "windowtesting.h"
 
 namespace {
@@ -88,6 +91,7 @@ private slots:
 
     void f1OpensOneWindowBesideTheMainWindow();
     void remembersItsSize();
+    void readableWhileTheFirstStartScreenWaits();
     void contentsListsEveryPage();
     void linksStayInsideTheManual_data();
     void linksStayInsideTheManual();
@@ -181,6 +185,32 @@ void tst_Help::remembersItsSize()
 
     help = HelpWindow::showManual();
     QCOMPARE(help->size(), size);
+}
+
+// The first-start screen is modal and stays open; the manual its button opens must take input
+// meanwhile, which it does as one of the screen's transient windows.
+void tst_Help::readableWhileTheFirstStartScreenWaits()
+{
+    WelcomeDlg dialog(nullptr);
+    QPointer<HelpWindow> help;
+    QWindow* transientParent = nullptr;
+    bool stayedOpen = false;
+    DialogAnswer<WelcomeDlg> answer([&](WelcomeDlg* shown) {
+        for (QPushButton* button : shown->findChildren<QPushButton*>())
+            if (button->text() == "View Tutorials")
+                QTest::mouseClick(button, Qt::LeftButton);
+        help = HelpWindow::instance();
+        if (help)
+            transientParent = help->windowHandle()->transientParent();
+        stayedOpen = shown->isVisible();
+        shown->reject();
+    });
+    dialog.exec();
+    QCOMPARE(answer.opened, 1);
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QVERIFY(stayedOpen);
+    QCOMPARE(transientParent, dialog.windowHandle());
 }
 
 void tst_Help::contentsListsEveryPage()
