@@ -35,6 +35,7 @@
 #include "document.h"
 #include "donor.h"
 #include "guidelayer.h"
+#include "helpwindow.h"
 #include "imagechangecommand.h"
 #include "imagelayer.h"
 #include "lassotool.h"
@@ -891,7 +892,7 @@ void MainWindow::settings()
 
 void MainWindow::help()
 {
-    QDesktopServices::openUrl(QUrl(VendorLinks::Tutorials));
+    HelpWindow::showManual();
 }
 
 void MainWindow::facebook()

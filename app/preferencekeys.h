@@ -13,6 +13,7 @@ inline constexpr char SaveFormat[] = "Settings/Format";
 inline constexpr char Folder[] = "Settings/Folder";
 inline constexpr char DefaultQuality[] = "Settings/DefaultQuality";
 inline constexpr char ShowFirstStartScreen[] = "Settings/ShowFirstStartScreen";
+inline constexpr char HelpWindowGeometry[] = "Settings/HelpWindowGeometry";
 
 // Read and written inside their group (QSettings::beginGroup): the window's geometry lands where
 // a key Settings/MainWindowGeometry would.

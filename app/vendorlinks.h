@@ -11,10 +11,6 @@ constexpr const char* Support = "https://www.example.com/support.html?app=patchf
 // The third address of the About box.
 constexpr const char* Share = "https://share.example.com/?app=patchfill&v=8";
 
-// Tutorials, from the Help command and from the first-start screen.
-constexpr const char* Tutorials = "https://www.example.com/tutorials.html?app=patchfill&v=8";
-constexpr const char* WelcomeTutorials = "https://www.example.com/tutorials.html?v=8&ref=welcome";
-
 // The vendor's pages on the two social networks.
 constexpr const char* Facebook = "https://facebook.example.com/norvane";
 constexpr const char* Twitter = "https://twitter.example.com/norvane";

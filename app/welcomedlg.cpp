@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "helpwindow.h"
 #include "preferencekeys.h"
 #include "vendorlinks.h"
 
@@ -56,7 +57,7 @@ void WelcomeDlg::facebook()
 
 void WelcomeDlg::tutorials()
 {
-    QDesktopServices::openUrl(QUrl(VendorLinks::WelcomeTutorials));
+    HelpWindow::showManual();
 }
 
 void WelcomeDlg::twitter()

@@ -6,7 +6,7 @@
 class QCheckBox;
 
 // The first-start screen: a picture, a sentence on what the program does, a way to the
-// tutorials, and the choice whether the screen appears at the next start.
+// manual, and the choice whether the screen appears at the next start.
 class WelcomeDlg : public QDialog
 {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
 
 public slots:
     void facebook();
-    // Opens the tutorials in the web browser; the dialog stays open.
+    // Opens the manual in the help window; the dialog stays open.
     void tutorials();
     void twitter();
     // Stores the check box, then closes the dialog as accepted. Esc and the close box store

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree, unpacks it into a scratch root and checks
 # what a user gets: the file list, the control fields, the desktop integration, that the
-# installed program starts, and lintian's verdict (errors fail, warnings are printed).
+# installed program starts, and lintian's verdict (errors and warnings fail, the rest is printed).
 #   test-package.sh <build folder> with-cli|without-cli
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -73,6 +73,9 @@ sizes=(16 22 24 32 48 64 128 256)
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$app.png"
     done
     echo usr/share/man/man1/patchfill.1.gz
+    if [ "$cli" = with-cli ]; then echo usr/share/man/man1/patchfill-cli.1.gz; fi
+    (cd "$src/docs" && find manual -type f \( -name '*.html' -o -name '*.css' -o -name '*.png' \)) \
+        | sed 's|^|usr/share/doc/patchfill/|'
     echo usr/share/metainfo/$app.metainfo.xml
 } | sort > "$work/expected"
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) > "$work/actual"
@@ -130,9 +133,9 @@ if [ "$status" -ne 1 ] || ! grep -q "Unknown option" "$work/run.log"; then
     fail "the installed program ended with status $status"
 fi
 
-# Lintian: errors fail the test; whatever else it says is shown.
-if ! lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1; then
-    fail "lintian reports errors"
+# Lintian: errors and warnings fail the test; whatever else it says is shown.
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1; then
+    fail "lintian reports errors or warnings"
 fi
 echo "lintian says:"
 cat "$work/lintian.log"

@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTextBrowser>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include <functional>
 
 #include "aboutdlg.h"
+#include "helpwindow.h"
 #include "messagedlg.h"
 #include "qualitydlg.h"
 #include "settingsdlg.h"
@@ -473,16 +476,19 @@ void tst_Dialogs::welcomeOpensVendorPages()
     QPushButton* tutorials = buttonWithText(dialog, "View Tutorials");
     QVERIFY(tutorials);
     QVERIFY(!tutorials->icon().isNull());
+    // The tutorials are the manual, in the program's own help window: no browser is asked.
     QTest::mouseClick(tutorials, Qt::LeftButton);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(browser.opened.size(), 1);
-    const QUrl url = browser.opened.first();
-    QCOMPARE(url.path(), QString("/tutorials.html"));
-    QCOMPARE(url.query(), QString("v=8&ref=welcome"));
+    QVERIFY(browser.opened.isEmpty());
+    QPointer<HelpWindow> help = HelpWindow::instance();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->browser->source(), HelpWindow::HomePage);
+    delete help;
 
     dialog.facebook();
     dialog.twitter();
-    QCOMPARE(browser.opened.mid(1),
+    QCOMPARE(browser.opened,
              (QList<QUrl>{QUrl(VendorLinks::Facebook), QUrl(VendorLinks::Twitter)}));
 }
 

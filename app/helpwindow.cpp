@@ -1,0 +1,182 @@
+#include "helpwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QSettings>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "preferencekeys.h"
+
+const QUrl HelpWindow::HomePage(QStringLiteral("qrc:/manual/index.html"));
+
+namespace {
+
+QPointer<HelpWindow> openWindow;
+
+// The page a link leads to, without its anchor.
+QUrl pageOf(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveFragment);
+}
+
+} // namespace
+
+// The manual is compiled into the resources library; its pages are registered when the first
+// help window needs them. Outside any namespace, as the resource's registration function is.
+static void initManual()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(manual);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    initManual();
+    createWidgets();
+    fillContents();
+    readSettings();
+    browser->setSource(HomePage);
+    setWindowTitle(tr("Patchfill Help"));
+    setWindowIcon(QIcon(":/img/help.svg"));
+    // The main window alone decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QWidget::close);
+}
+
+HelpWindow* HelpWindow::showManual()
+{
+    if (!openWindow)
+        openWindow = new HelpWindow;
+    HelpWindow* window = openWindow;
+    // A modal dialog blocks every window but its own; as one of the dialog's transient windows
+    // the manual can be read while the dialog stays open.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!window->isVisible() && modal && modal != window) {
+        window->winId();
+        window->windowHandle()->setTransientParent(modal->windowHandle());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+HelpWindow* HelpWindow::instance()
+{
+    return openWindow;
+}
+
+void HelpWindow::createWidgets()
+{
+    backButton = new QToolButton;
+    backButton->setText(tr("Back"));
+    backButton->setEnabled(false);
+    homeButton = new QToolButton;
+    homeButton->setText(tr("Contents"));
+
+    browser = new QTextBrowser;
+    // Pages and pictures come from the resources; links that leave the manual go to the
+    // desktop's browser.
+    browser->setOpenExternalLinks(true);
+    connect(backButton, &QToolButton::clicked, browser, &QTextBrowser::backward);
+    connect(homeButton, &QToolButton::clicked, browser, &QTextBrowser::home);
+    connect(browser, &QTextBrowser::backwardAvailable, backButton, &QWidget::setEnabled);
+    connect(browser, &QTextBrowser::sourceChanged, this, &HelpWindow::pageShown);
+
+    contents = new QListWidget;
+    contents->setWordWrap(true);
+    connect(contents, &QListWidget::itemClicked, this, &HelpWindow::pageChosen);
+    connect(contents, &QListWidget::itemActivated, this, &HelpWindow::pageChosen);
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(contents);
+    splitter->addWidget(browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({250, 650});
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(backButton);
+    buttons->addWidget(homeButton);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter);
+    resize(900, 650);
+}
+
+// The list holds the contents page and then every page it links to, in its order and under
+// the links' own words, so that a page added to the contents page appears here too.
+void HelpWindow::fillContents()
+{
+    auto* home = new QListWidgetItem(tr("Contents"), contents);
+    home->setData(Qt::UserRole, HomePage);
+
+    QFile file(":" + HomePage.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QTextDocument index;
+    index.setHtml(QString::fromUtf8(file.readAll()));
+    QList<QUrl> listed{HomePage};
+    for (QTextBlock block = index.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString href = fragment.charFormat().anchorHref();
+            const QUrl page = pageOf(HomePage.resolved(QUrl(href)));
+            if (href.isEmpty() || page.scheme() != "qrc" || listed.contains(page))
+                continue;
+            listed.append(page);
+            auto* item = new QListWidgetItem(fragment.text().simplified(), contents);
+            item->setData(Qt::UserRole, page);
+        }
+    }
+}
+
+void HelpWindow::pageChosen(QListWidgetItem* item)
+{
+    browser->setSource(item->data(Qt::UserRole).toUrl());
+}
+
+// Keeps the list's selection on the page shown, however it was reached.
+void HelpWindow::pageShown(const QUrl& url)
+{
+    const QUrl page = pageOf(url);
+    for (int i = 0; i < contents->count(); ++i) {
+        if (contents->item(i)->data(Qt::UserRole).toUrl() == page) {
+            contents->setCurrentRow(i);
+            return;
+        }
+    }
+    contents->clearSelection();
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event)
+{
+    writeSettings();
+    event->accept();
+}
+
+void HelpWindow::readSettings()
+{
+    restoreGeometry(QSettings().value(PreferenceKeys::HelpWindowGeometry).toByteArray());
+}
+
+void HelpWindow::writeSettings()
+{
+    QSettings().setValue(PreferenceKeys::HelpWindowGeometry, saveGeometry());
+}
