@@ -3,11 +3,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QMutex>
 #include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <cstring>
+#include <mutex>
 
 #include "imagelayer.h"
 #include "snapshotfiles.h"
@@ -57,9 +57,11 @@ QThreadPool& storingThread()
 
 } // namespace
 
-// Shared by a snapshot and the job that stores it, so that either may end first.
+// Shared by a snapshot and the job that stores it, so that either may end first. The raw pixels
+// are read and let go only under the mutex, a standard one that the thread sanitizer sees, so
+// that neither thread can free them while the other reads.
 struct Snapshot::State {
-    QMutex mutex;
+    std::mutex mutex;
     QImage raw;            // until stored
     QString fileName;      // once stored in a file
     QByteArray png;        // once stored in memory, when no file could be written
@@ -69,21 +71,22 @@ struct Snapshot::State {
     {
         QImage pixels;
         {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             if (abandoned)
                 return;
             pixels = raw;
         }
         const QByteArray bytes = encodePng(pixels);
-        if (bytes.isEmpty())
-            return;   // the raw pixels stay
-        const QString name = writeSnapshotFile(bytes);
-        QMutexLocker lock(&mutex);
+        const QString name = bytes.isEmpty() ? QString() : writeSnapshotFile(bytes);
+        std::lock_guard<std::mutex> lock(mutex);
+        pixels = QImage();
         if (abandoned) {
             if (!name.isEmpty())
                 QFile::remove(name);
             return;
         }
+        if (bytes.isEmpty())
+            return;   // the raw pixels stay
         if (name.isEmpty())
             png = bytes;
         else
@@ -99,13 +102,16 @@ Snapshot::Snapshot(const QImage& pixels) : Snapshot()
     if (pixels.isNull())
         return;
     finishStoring();
-    state->raw = pixels;
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->raw = pixels;
+    }
     storingThread().start([job = state] { job->store(); });
 }
 
 Snapshot::~Snapshot()
 {
-    QMutexLocker lock(&state->mutex);
+    std::lock_guard<std::mutex> lock(state->mutex);
     state->abandoned = true;
     if (!state->fileName.isEmpty())
         QFile::remove(state->fileName);
@@ -116,9 +122,10 @@ QImage Snapshot::load() const
     QString name;
     QByteArray bytes;
     {
-        QMutexLocker lock(&state->mutex);
+        std::lock_guard<std::mutex> lock(state->mutex);
+        // A copy of its own, as the storing thread may let the raw pixels go at any moment.
         if (!state->raw.isNull())
-            return state->raw;
+            return state->raw.copy();
         name = state->fileName;
         bytes = state->png;
     }
@@ -135,13 +142,13 @@ QImage Snapshot::load() const
 
 QString Snapshot::fileName() const
 {
-    QMutexLocker lock(&state->mutex);
+    std::lock_guard<std::mutex> lock(state->mutex);
     return state->fileName;
 }
 
 QByteArray Snapshot::png() const
 {
-    QMutexLocker lock(&state->mutex);
+    std::lock_guard<std::mutex> lock(state->mutex);
     return state->png;
 }
 

@@ -9,7 +9,7 @@ SANITIZER_FILES="$SANITIZER_TOP/scripts/sanitizers"
 # Tests of the thread-sanitizer pass: the fill worker, and the main window with its fills
 # (progress, cancelling, closing while a fill is under way), and the level synthesizer, whose
 # threads share each level.
-TSAN_TESTS=(tst_patchfillworker tst_mainwindow tst_fill tst_scalesynthesizer)
+TSAN_TESTS=(tst_patchfillworker tst_mainwindow tst_fill tst_undocommands tst_scalesynthesizer)
 
 # Configures build folder $1 with compiler and linker flags $2, then builds the targets named in
 # $3... (everything when none is named: the tests also start the programs and helpers).
