@@ -7,6 +7,8 @@
 #include <QThreadPool>
 
 #include <cstring>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "imagelayer.h"
@@ -42,17 +44,48 @@ QString writeSnapshotFile(const QByteArray& bytes)
     return temporary.fileName();
 }
 
-// The one thread that stores snapshots, in the order they come. At exit it finishes what is
-// queued.
-QThreadPool& storingThread()
+// The one thread that stores snapshots, in the order they come. It stays for the process's
+// lifetime, so that no thread is started per snapshot; at exit it finishes what is queued.
+class StoringThread
 {
-    static QThreadPool pool;
-    static const bool once = [] {
+public:
+    StoringThread()
+    {
         pool.setMaxThreadCount(1);
-        return true;
-    }();
-    Q_UNUSED(once);
-    return pool;
+        pool.setExpiryTimeout(-1);
+    }
+
+    void start(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++pending;
+        }
+        pool.start([this, job = std::move(job)] {
+            job();
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--pending == 0)
+                idle.notify_all();
+        });
+    }
+
+    void finish()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [this] { return pending == 0; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable idle;
+    int pending = 0;
+    QThreadPool pool;   // last, so that it finishes its jobs before the rest goes
+};
+
+StoringThread& storingThread()
+{
+    static StoringThread thread;
+    return thread;
 }
 
 } // namespace
@@ -154,7 +187,7 @@ QByteArray Snapshot::png() const
 
 void Snapshot::finishStoring()
 {
-    storingThread().waitForDone();
+    storingThread().finish();
 }
 
 Snapshot* ImageChangeCommand::makeSnapshot(const QImage& image, const QRect& rect)

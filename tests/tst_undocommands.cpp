@@ -392,6 +392,7 @@ void tst_UndoCommands::snapshotsHoldNoOpenFiles()
     Document doc(new QImage(noise(QSize(30, 30), QImage::Format_RGB32, 61)));
     // The first snapshot loads the PNG plugin, which may keep files of its own.
     doc.undoStack.push(new ImageChangeCommand(doc.imageLayer, QRect(0, 0, 4, 4), result));
+    Snapshot::finishStoring();
     const int before = openFiles();
 
     for (int i = 0; i < 20; ++i)
