@@ -4,12 +4,13 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryFile>
-#include <QThreadPool>
 
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include "imagelayer.h"
 #include "snapshotfiles.h"
@@ -44,42 +45,68 @@ QString writeSnapshotFile(const QByteArray& bytes)
     return temporary.fileName();
 }
 
-// The one thread that stores snapshots, in the order they come. It stays for the process's
-// lifetime, so that no thread is started per snapshot; at exit it finishes what is queued.
+// The one thread that stores snapshots, in the order they come. It is started with the first
+// snapshot and lives as long as the program; at exit it finishes what is queued. (A plain
+// thread with a standard mutex, whose hand-overs the thread sanitizer can follow.)
 class StoringThread
 {
 public:
-    StoringThread()
+    ~StoringThread()
     {
-        pool.setMaxThreadCount(1);
-        pool.setExpiryTimeout(-1);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join();
     }
 
     void start(std::function<void()> job)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            ++pending;
+            jobs.push_back(std::move(job));
+            if (!thread.joinable())
+                thread = std::thread([this] { run(); });
         }
-        pool.start([this, job = std::move(job)] {
-            job();
-            std::lock_guard<std::mutex> lock(mutex);
-            if (--pending == 0)
-                idle.notify_all();
-        });
+        wake.notify_all();
     }
 
     void finish()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return pending == 0; });
+        idle.wait(lock, [this] { return jobs.empty() && !busy; });
     }
 
 private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (jobs.empty())
+                return;
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            busy = true;
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            busy = false;
+            if (jobs.empty())
+                idle.notify_all();
+        }
+    }
+
     std::mutex mutex;
+    std::condition_variable wake;
     std::condition_variable idle;
-    int pending = 0;
-    QThreadPool pool;   // last, so that it finishes its jobs before the rest goes
+    std::deque<std::function<void()>> jobs;
+    bool busy = false;
+    bool stopping = false;
+    std::thread thread;
 };
 
 StoringThread& storingThread()
