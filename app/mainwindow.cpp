@@ -997,6 +997,10 @@ void MainWindow::cancel()
 
 void MainWindow::patchfillFinished(QImage* result)
 {
+    // The worker sends its result last: its thread returns at once, and waiting for that hands
+    // everything it wrote over to this thread in a way that the thread sanitizer also sees.
+    if (fillWorker)
+        fillWorker->wait();
     progressTimer.stop();
     fillResultPending = false;
     // A raised flag without Cancel means that the document the result belongs to was closed or
