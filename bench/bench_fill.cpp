@@ -11,6 +11,7 @@
 //
 // Usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | --no-testdata] [--seed N | --clock]
 //                   [--threads N] [--cancel-after S] [--save DIR] [--without FEATURE]... [--runs N]
+//                   [--kernels NAME]
 //   --sizes      generated cases: a width W (W x 3/4 W; 512 x 512) or W x H, e.g. 4000x2250;
 //                default 512,2000,4000; "none" skips them
 //   --testdata   folder searched for images/ + masks/ pairs and X.png + X_mask.png pairs
@@ -24,6 +25,8 @@
 //                hugePages, prefetch, probeOrder, skipRepeats); may be given again.
 //                The checksum stays the same: the features change no pixel
 //   --runs N     fills every case N times (default 1) and prints the median total after them
+//   --kernels K  scores with the kernels named K (scalar, avx2, avx512) instead of the fastest
+//                the processor has
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +57,7 @@
 #include "fillengine.h"
 #include "fillprogress.h"
 #include "rasterconversion.h"
+#include "scoringkernels.h"
 
 namespace {
 
@@ -408,6 +412,7 @@ int main(int argc, char** argv)
     QStringList sizes = {"512", "2000", "4000"};
     QString testData = "/work/shared/testdata";
     Options options;
+    QByteArray kernels;   // the name options.tuning.kernels points into
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -433,10 +438,18 @@ int main(int argc, char** argv)
             ++i;
         } else if (arg == "--runs" && i + 1 < args.size() && args[i + 1].toInt() > 0) {
             options.runs = args[++i].toInt();
+        } else if (arg == "--kernels" && i + 1 < args.size()) {
+            kernels = args[++i].toLatin1();
+            if (!runnableKernels(kernels.constData())) {
+                std::fprintf(stderr, "bench_fill: no %s kernels in this build or processor\n",
+                             kernels.constData());
+                return 2;
+            }
+            options.tuning.kernels = kernels.constData();
         } else {
             std::fprintf(stderr, "usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | "
                                  "--no-testdata] [--seed N | --clock] [--threads N] [--cancel-after S] "
-                                 "[--save DIR] [--without FEATURE]... [--runs N]\n");
+                                 "[--save DIR] [--without FEATURE]... [--runs N] [--kernels NAME]\n");
             return 2;
         }
     }

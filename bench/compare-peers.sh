@@ -7,21 +7,25 @@
 #
 # BUILD_DIR (default build/) holds patchfill-cli; it is built there when missing. The cases are
 # photo-like pictures generated here (512 x 512, 2000 x 1500, 2560 x 1600, 4000 x 2250,
-# 4000 x 3000, each with a blob hole of 4% of its area) and, when the shared test data is
-# present, its pictures with their masks, read in place. Every program reads the same picture
-# and the same black-and-white mask and writes a JPEG at quality 95; each time is one whole
-# command, reading and writing included.
+# 4000 x 3000 and the SIZES, each with a blob hole of 4% of its area) and, when the shared test
+# data is present, its pictures with their masks, read in place. Every program reads the same
+# picture and the same black-and-white mask and writes a JPEG at quality 95; each time is one
+# whole command, reading and writing included. The programs take turns run by run, so that the
+# machine's other load hits them alike, and every time printed is the median of the runs.
 #
 # Environment:
 #   TESTDATA    folder of the shared test pictures (default: ../shared/testdata beside the
 #               repository); an empty value leaves them out
 #   PER_SET     test pictures taken from each of its collections (default 2)
-#   RUNS        runs of every command; the shortest wall time counts (default 1)
+#   RUNS        runs of every command; the median wall time counts (default 1)
+#   PEERS       the other programs to run: "gmic telea" (default), "telea", "gmic" or ""
+#   SIZES       more generated pictures, e.g. "6000x4000 8000x6000"
 #   KEEP        a folder to copy every result into, to look at them
 #   CASES       only the cases whose names contain one of these words, e.g. "2560x1600 4000x2250"
 #
 # The machine's other load shows in wall times; the CPU seconds (user + system, all threads)
-# are printed beside them. G'MIC and patchfill-cli both use every core.
+# are printed beside them, and patchfill-cli's peak resident memory (the largest of its runs).
+# G'MIC and patchfill-cli both use every core.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,10 +33,12 @@ build=${1:-$top/build}
 testdata=${TESTDATA-$top/../shared/testdata}
 per_set=${PER_SET:-2}
 runs=${RUNS:-1}
+peers=${PEERS-gmic telea}
 python=/usr/bin/python3   # Debian's, with its OpenCV
 
 source "$top/scripts/common.sh"
-ensure_packages gmic python3-opencv python3-numpy
+ensure_packages python3-opencv python3-numpy time
+[[ " $peers " == *" gmic "* ]] && ensure_packages gmic
 
 cli=$build/app/cli/patchfill-cli
 if [ ! -x "$cli" ]; then
@@ -46,7 +52,7 @@ mkdir -p "$work/cases" "$work/out"
 
 # ---- The cases: CASE.pic (a picture, or a link to one) and CASE-mask.png (0 or 255). ----------
 
-"$python" - "$work/cases" <<'EOF'
+"$python" - "$work/cases" ${SIZES:-} <<'EOF'
 import sys
 import numpy as np
 import cv2
@@ -87,7 +93,9 @@ def blob(w, h, fraction, rng):
     return np.where(mask > 127, 255, 0).astype(np.uint8)
 
 folder = sys.argv[1]
-for w, h in ((512, 512), (2000, 1500), (2560, 1600), (4000, 2250), (4000, 3000)):
+sizes = [(512, 512), (2000, 1500), (2560, 1600), (4000, 2250), (4000, 3000)]
+sizes += [tuple(int(n) for n in arg.split('x')) for arg in sys.argv[2:]]
+for w, h in sizes:
     rng = np.random.default_rng(w * h)
     name = f"{folder}/photo-{w}x{h}"
     cv2.imwrite(name + ".pic.jpg", photo(w, h, rng), [cv2.IMWRITE_JPEG_QUALITY, 95])
@@ -130,68 +138,84 @@ fi
 
 # ---- Timing ---------------------------------------------------------------------------------
 
-# Runs a command RUNS times; prints the shortest wall time, or "failed" when the command fails
-# or writes nothing.
-time_command() {
-    local output=$1
-    shift
-    local best="" run
-    for ((run = 0; run < runs; run++)); do
-        rm -f "$output"
-        local start end
-        start=$EPOCHREALTIME
-        if ! "$@" > "$work/log" 2>&1 || [ ! -s "$output" ]; then
-            echo "failed"
-            return
-        fi
-        end=$EPOCHREALTIME
-        local wall
-        wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
-        if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$wall
-        fi
-    done
-    echo "$best"
+# Times one run of a command into wall[PROGRAM] (a list of seconds), adds its CPU seconds (user +
+# system, threads and children included) to cpu[PROGRAM] and keeps its peak resident memory in
+# peak[PROGRAM] (kB). A failed run, or one that writes nothing, marks the program "failed".
+declare -A wall cpu peak
+time_run() {
+    local program=$1 output=$2
+    shift 2
+    [ "${wall[$program]:-}" = failed ] && return
+    rm -f "$output"
+    local start end
+    start=$EPOCHREALTIME
+    if ! /usr/bin/time -f '%e %U %S %M' -o "$work/usage" "$@" > "$work/log" 2>&1 \
+            || [ ! -s "$output" ]; then
+        wall[$program]=failed
+        return
+    fi
+    end=$EPOCHREALTIME
+    local seconds user system kb
+    seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
+    read -r _ user system kb < <(tail -n 1 "$work/usage")
+    wall[$program]="${wall[$program]:-} $seconds"
+    cpu[$program]=$(awk -v a="${cpu[$program]:-0}" -v u="$user" -v s="$system" \
+        'BEGIN { printf "%.2f", a + u + s }')
+    peak[$program]=$(( kb > ${peak[$program]:-0} ? kb : ${peak[$program]:-0} ))
 }
 
-# Sets cpu_total to the CPU seconds (user + system) of every program this shell has waited for,
-# grandchildren included. `times` must run in this shell itself, not in a subshell.
-children_cpu() {
-    times > "$work/times"
-    cpu_total=$(tail -n 1 "$work/times" | awk '{
-        total = 0
-        for (i = 1; i <= NF; i++) { split($i, t, "m"); total += t[1] * 60 + t[2] }
-        printf "%.2f", total }')
+# The median of a program's wall times, or "failed", or "-" when it was not run.
+median() {
+    local times=${wall[$1]:-}
+    case $times in
+        "") echo "-" ;;
+        failed) echo "failed" ;;
+        *) printf '%s\n' $times | sort -n | awk '{ t[NR] = $1 } END {
+               printf "%.2f", NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }' ;;
+    esac
 }
 
-run_patchfill() { "$cli" --quiet --seed 1 --quality 95 "$1" "$2" "$3"; }
-run_gmic() { gmic -v -1 "$1" "$2" inpaint_matchpatch[0] [1] output[0] "$3,95"; }
-run_telea() {
-    "$python" -c '
+# A program's CPU seconds per run.
+cpu_per_run() {
+    case ${wall[$1]:-} in
+        "" | failed) echo "-" ;;
+        *) awk -v c="${cpu[$1]}" -v r="$runs" 'BEGIN { printf "%.2f", c / r }' ;;
+    esac
+}
+
+# Sets `command` to the command line of PROGRAM (pf, gmic or telea) for a picture, a mask and
+# the JPEG to write.
+telea='
 import sys, cv2
 picture = cv2.imread(sys.argv[1], cv2.IMREAD_COLOR)
 mask = cv2.imread(sys.argv[2], cv2.IMREAD_GRAYSCALE)
 result = cv2.inpaint(picture, mask, 3, cv2.INPAINT_TELEA)
-sys.exit(0 if cv2.imwrite(sys.argv[3], result, [cv2.IMWRITE_JPEG_QUALITY, 95]) else 1)' "$@"
+sys.exit(0 if cv2.imwrite(sys.argv[3], result, [cv2.IMWRITE_JPEG_QUALITY, 95]) else 1)'
+command_for() {
+    case $1 in
+        pf) command=("$cli" --quiet --seed 1 --quality 95 "$2" "$3" "$4") ;;
+        gmic) command=(gmic -v -1 "$2" "$3" "inpaint_matchpatch[0]" "[1]" "output[0]" "$4,95") ;;
+        telea) command=("$python" -c "$telea" "$2" "$3" "$4") ;;
+    esac
 }
-
-# CPU seconds of one run, from two readings of children_cpu around RUNS runs.
-cpu() { awk -v a="$1" -v b="$2" -v r="$runs" 'BEGIN { printf "%.2f", (b - a) / r }'; }
 
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN {
-        if (a == "failed" || b == "failed" || b <= 0) print "-"; else printf "%.1f", a / b }'
+        if (a == "failed" || a == "-" || b == "failed" || b <= 0) print "-"
+        else printf "%.2f", a / b }'
 }
 
 echo "patchfill-cli: $cli"
-echo "G'MIC: $(dpkg-query -W -f='${Version}' gmic)," \
+echo "peers: ${peers:-none}," \
+     "G'MIC: $(dpkg-query -W -f='${Version}' gmic 2>/dev/null || echo not installed)," \
      "OpenCV: $("$python" -c 'import cv2; print(cv2.__version__)')," \
-     "$(nproc) cores, best of $runs run(s)"
+     "$(nproc) cores, median of $runs run(s)"
 echo
-printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
-    case size hole patchfill gmic telea gmic/pf telea/pf "pf cpu" "gmic cpu" "telea cpu"
-printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
-    "" "" "" "wall s" "wall s" "wall s" "" "" s s s
+printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s | %8s\n' \
+    case size hole patchfill gmic telea gmic/pf telea/pf "pf cpu" "gmic cpu" "telea cpu" \
+    "pf peak"
+printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s | %8s\n' \
+    "" "" "" "wall s" "wall s" "wall s" "" "" s s s MB
 
 declare -A verdict goals
 for picture in "$work"/cases/*.pic.*; do
@@ -210,37 +234,52 @@ import sys, cv2
 m = cv2.imread(sys.argv[1], cv2.IMREAD_GRAYSCALE)
 print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
 
-    children_cpu; cpu0=$cpu_total
-    t_pf=$(time_command "$work/out/$name-patchfill.jpg" run_patchfill "$picture" "$mask" \
-        "$work/out/$name-patchfill.jpg")
-    children_cpu; cpu1=$cpu_total
-    t_gmic=$(time_command "$work/out/$name-gmic.jpg" run_gmic "$picture" "$mask" \
-        "$work/out/$name-gmic.jpg")
-    children_cpu; cpu2=$cpu_total
-    t_telea=$(time_command "$work/out/$name-telea.jpg" run_telea "$picture" "$mask" \
-        "$work/out/$name-telea.jpg")
-    children_cpu; cpu3=$cpu_total
+    wall=() cpu=() peak=()
+    for ((run = 0; run < runs; run++)); do
+        for program in pf $peers; do
+            command_for "$program" "$picture" "$mask" "$work/out/$name-$program.jpg"
+            time_run "$program" "$work/out/$name-$program.jpg" "${command[@]}"
+        done
+    done
+    t_pf=$(median pf)
+    t_gmic=$(median gmic)
+    t_telea=$(median telea)
 
-    printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s\n' \
+    printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s | %8s\n' \
         "$name" "$size" "$hole" "$t_pf" "$t_gmic" "$t_telea" \
         "$(ratio "$t_gmic" "$t_pf")" "$(ratio "$t_telea" "$t_pf")" \
-        "$(cpu "$cpu0" "$cpu1")" "$(cpu "$cpu1" "$cpu2")" "$(cpu "$cpu2" "$cpu3")"
+        "$(cpu_per_run pf)" "$(cpu_per_run gmic)" "$(cpu_per_run telea)" \
+        "$(( ${peak[pf]:-0} / 1024 ))"
     case $size in
         2000x1500 | 4000x3000)
-            verdict[$name]=$(awk -v g="$t_gmic" -v p="$t_pf" \
-                'BEGIN { print (g != "failed" && p != "failed" && g >= 5 * p) ? "yes" : "no" }')
+            verdict[$name]=$(awk -v g="$t_gmic" -v p="$t_pf" 'BEGIN {
+                if (g == "-") print "G'"'"'MIC not run"
+                else print (g != "failed" && p != "failed" && g >= 5 * p) ? "yes" : "no" }')
             ;;
         4000x2250)
-            goals[$name]=$(awk -v g="$t_gmic" -v t="$t_telea" -v p="$t_pf" 'BEGIN {
+            goals[$name]=$(awk -v g="$t_gmic" -v t="$t_telea" -v p="$t_pf" '
+                function goal(run, met) { return run ? (met ? "yes" : "no") : "not run" }
+                BEGIN {
                 ok = p != "failed"
                 printf "under 2.5 s: %s, at least 25 times faster than G'"'"'MIC: %s, " \
-                    "no slower than Telea: %s", (ok && p < 2.5) ? "yes" : "no",
-                    (ok && g != "failed" && g >= 25 * p) ? "yes" : "no",
-                    (ok && t != "failed" && p <= t) ? "yes" : "no" }')
+                    "no slower than Telea: %s", goal(1, ok && p < 2.5),
+                    goal(g != "-", ok && g != "failed" && g >= 25 * p),
+                    goal(t != "-", ok && t != "failed" && p <= t) }')
             ;;
         2560x1600)
             goals[$name]=$(awk -v p="$t_pf" \
                 'BEGIN { printf "under 1.2 s: %s", (p != "failed" && p < 1.2) ? "yes" : "no" }')
+            ;;
+        6000x4000)
+            goals[$name]=$(awk -v p="$t_pf" \
+                'BEGIN { printf "at most 5 s: %s", (p != "failed" && p <= 5) ? "yes" : "no" }')
+            ;;
+        8000x6000)
+            goals[$name]=$(awk -v p="$t_pf" -v m="${peak[pf]:-0}" 'BEGIN {
+                ok = p != "failed"
+                printf "at most 10 s: %s, peak at most 1.2 GB: %s (%.2f GB)",
+                    (ok && p <= 10) ? "yes" : "no", (ok && m * 1024 <= 1.2e9) ? "yes" : "no",
+                    m * 1024 / 1e9 }')
             ;;
     esac
 done

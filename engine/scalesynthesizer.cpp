@@ -181,7 +181,7 @@ void ScaleSynthesizer::buildCostTables(double sigma, double weight)
         guideCost[d + 256] = static_cast<std::int32_t>(double(d) * d * weight);
     }
     makeKernelTables(colourCost, guideCost, kernelTables);
-    kernels = &chooseScoringKernels(tuning.wideScoring, kernelTables);
+    kernels = &chooseScoringKernels(tuning.wideScoring, tuning.kernels, kernelTables);
 }
 
 // ---- The order of the targets ----

@@ -31,6 +31,17 @@ int split(const std::int32_t* table, std::uint8_t (&planes)[CostPlanes::MaxPlane
     return count;
 }
 
+bool avx2Supported()
+{
+#if defined(PATCHFILL_AVX2_KERNELS)
+    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")
+        && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse4.2");
+    return supported;
+#else
+    return false;
+#endif
+}
+
 bool avx512Supported()
 {
 #if defined(PATCHFILL_AVX512_KERNELS)
@@ -43,18 +54,43 @@ bool avx512Supported()
 #endif
 }
 
-// PATCHFILL_KERNELS=scalar keeps every fill on the scalar kernels, for comparisons and
-// measurements of programs that have no option for it.
-bool scalarForcedByEnvironment()
+// Every kind of kernels this build has and this processor can run, from the fastest to the
+// slowest.
+struct Runnable {
+    const ScoringKernels* kernels[3];
+    int count = 0;
+    Runnable()
+    {
+        if (avx512Supported())
+            kernels[count++] = avx512Kernels();
+        if (avx2Supported())
+            kernels[count++] = avx2Kernels();
+        kernels[count++] = &scalarKernels();
+    }
+};
+
+const Runnable& runnable()
 {
-    static const bool forced = [] {
-        const char* value = std::getenv("PATCHFILL_KERNELS");
-        return value && std::strcmp(value, "scalar") == 0;
-    }();
-    return forced;
+    static const Runnable all;
+    return all;
+}
+
+// PATCHFILL_KERNELS=scalar (or avx2, avx512) makes every fill use those kernels, for comparisons
+// and measurements of programs that have no option for it.
+const char* kernelsFromEnvironment()
+{
+    static const char* const name = std::getenv("PATCHFILL_KERNELS");
+    return name && *name ? name : nullptr;
 }
 
 } // namespace
+
+#if !defined(PATCHFILL_AVX2_KERNELS)
+const ScoringKernels* avx2Kernels()
+{
+    return nullptr;
+}
+#endif
 
 #if !defined(PATCHFILL_AVX512_KERNELS)
 const ScoringKernels* avx512Kernels()
@@ -73,14 +109,31 @@ void makeKernelTables(const std::int32_t* colourCost, const std::int32_t* guideC
     tables.planes.guidePlanes = split(guideCost, tables.planes.guide);
 }
 
-bool wideKernelsAvailable()
+const ScoringKernels* runnableKernels(const char* name)
 {
-    return avx512Supported() && !scalarForcedByEnvironment();
+    const Runnable& all = runnable();
+    for (int i = 0; i < all.count; ++i) {
+        if (std::strcmp(all.kernels[i]->name, name) == 0)
+            return all.kernels[i];
+    }
+    return nullptr;
 }
 
-const ScoringKernels& chooseScoringKernels(bool wide, const KernelTables& tables)
+const ScoringKernels& chooseScoringKernels(bool wide, const char* wanted,
+                                           const KernelTables& tables)
 {
-    if (wide && wideKernelsAvailable() && avx512Kernels()->usable(tables))
-        return *avx512Kernels();
+    if (!wide)
+        return scalarKernels();
+    if (!wanted)
+        wanted = kernelsFromEnvironment();
+    if (wanted) {
+        const ScoringKernels* named = runnableKernels(wanted);
+        return named && named->usable(tables) ? *named : scalarKernels();
+    }
+    const Runnable& all = runnable();
+    for (int i = 0; i < all.count; ++i) {
+        if (all.kernels[i]->usable(tables))
+            return *all.kernels[i];
+    }
     return scalarKernels();
 }

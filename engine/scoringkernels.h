@@ -75,7 +75,7 @@ struct CellKernels {
 };
 
 struct ScoringKernels {
-    const char* name;   // "scalar", "avx512"
+    const char* name;   // "scalar", "avx2", "avx512"
     // Whether the kernels can use these tables.
     bool (*usable)(const KernelTables& tables);
     CellKernels<SynthesisCell> cells;
@@ -84,14 +84,20 @@ struct ScoringKernels {
 
 // Plain C++, for every processor.
 const ScoringKernels& scalarKernels();
-// AVX-512 (F, BW, VBMI, VNNI); null in a build without them. Only for a processor that has them.
-const ScoringKernels* avx512Kernels();
+// The wide kernels of one instruction set: null in a build without them. Only for a processor
+// that has the instructions.
+const ScoringKernels* avx2Kernels();     // AVX2 (with FMA and POPCNT)
+const ScoringKernels* avx512Kernels();   // AVX-512 (F, BW, VBMI, VNNI)
 
-// Whether this build and processor have kernels other than the scalar ones, and
-// PATCHFILL_KERNELS does not rule them out.
-bool wideKernelsAvailable();
-// The fastest kernels that can use the tables, or the scalar ones when wide is false or the
-// environment variable PATCHFILL_KERNELS is "scalar".
-const ScoringKernels& chooseScoringKernels(bool wide, const KernelTables& tables);
+// The names of every kind of kernels, from the slowest to the fastest.
+constexpr const char* kernelNames[] = {"scalar", "avx2", "avx512"};
+// The kernels of that name if this build has them and this processor can run them, else null.
+const ScoringKernels* runnableKernels(const char* name);
+// The kernels for a fill. When `wide` is false, the scalar ones. Otherwise the ones named by
+// `wanted`, or when that is null by the environment variable PATCHFILL_KERNELS (a name of
+// kernelNames), or when neither names any by the fastest runnable ones that can use the tables.
+// Named kernels that cannot run here or cannot use the tables give the scalar ones.
+const ScoringKernels& chooseScoringKernels(bool wide, const char* wanted,
+                                           const KernelTables& tables);
 
 #endif

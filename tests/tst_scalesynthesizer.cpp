@@ -567,15 +567,15 @@ void tst_ScaleSynthesizer::matchesReference_data()
     QTest::addColumn<bool>("ringDonor");
     QTest::addColumn<bool>("rowGuide");   // one guidance colour per row, as without guide lines
     QTest::addColumn<bool>("flat");   // one colour everywhere: only the guidance tells candidates apart
-    QTest::addColumn<bool>("wide");   // the AVX-512 kernels, else the scalar ones
-    // Every case runs on both kernels.
+    QTest::addColumn<QByteArray>("kernels");   // by name, as the engine knows them
+    // Every case runs on every kind of kernels; those this processor cannot run are skipped.
     const auto addRow = [](const char* name, int randomCandidates, int neighbourCount,
                            double weight, QSize size, QRect hole, bool seeded, int threads,
                            bool ringDonor, bool rowGuide, bool flat) {
-        for (const bool wide : {false, true})
-            QTest::addRow("%s, %s", name, wide ? "AVX-512" : "scalar")
+        for (const char* kernels : kernelNames)
+            QTest::addRow("%s, %s", name, kernels)
                     << randomCandidates << neighbourCount << weight << size << hole << seeded
-                    << threads << ringDonor << rowGuide << flat << wide;
+                    << threads << ringDonor << rowGuide << flat << QByteArray(kernels);
     };
 
     addRow("coarsest", 0, 100, 0.5, QSize(40, 30), QRect(14, 9, 9, 8), false, 1, false, false, false);
@@ -638,10 +638,9 @@ void tst_ScaleSynthesizer::matchesReference()
     QFETCH(bool, ringDonor);
     QFETCH(bool, rowGuide);
     QFETCH(bool, flat);
-    QFETCH(bool, wide);
-    if (wide && !wideKernelsAvailable())
-        QSKIP("No AVX-512 (F, BW, VBMI, VNNI) kernels here: the processor or the build lacks "
-              "them, or PATCHFILL_KERNELS=scalar rules them out");
+    QFETCH(QByteArray, kernels);
+    if (!runnableKernels(kernels.constData()))
+        QSKIP("The processor or the build lacks these kernels");
 
     cv::RNG rng(size.width() * 31 + size.height());
     Level level(size.width(), size.height());
@@ -694,13 +693,13 @@ void tst_ScaleSynthesizer::matchesReference()
     random.shuffleOutput();
     referenceRandom.shuffleOutput();
     SynthesisTuning tuning;
-    tuning.wideScoring = wide;
+    tuning.kernels = kernels.constData();
     ScaleSynthesizer tuned(randomCandidates, neighbourCount, cancelled, weight, random, threads,
                            tuning);
     ReferenceSynthesizer plain(randomCandidates, neighbourCount, cancelled, weight, referenceRandom);
     QVERIFY(tuned.synthesizeLevel(level.rasters(), level.sourceMap, progress));
     QVERIFY(plain.synthesizeLevel(reference.rasters(), reference.sourceMap, progress));
-    QCOMPARE(QByteArray(tuned.kernels->name), QByteArray(wide ? "avx512" : "scalar"));
+    QCOMPARE(QByteArray(tuned.kernels->name), kernels);
 
     QCOMPARE(cv::countNonZero(level.labels == Target), 0);
     QVERIFY(sameMat(level.picture, reference.picture));
