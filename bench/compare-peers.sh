@@ -20,6 +20,9 @@
 #   RUNS        runs of every command; the median wall time counts (default 1)
 #   PEERS       the other programs to run: "gmic telea" (default), "telea", "gmic" or ""
 #   SIZES       more generated pictures, e.g. "6000x4000 8000x6000"
+#   KERNELS     also runs patchfill-cli with each of these scoring kernels forced through
+#               PATCHFILL_KERNELS, e.g. "scalar avx2 avx512", in the same turns, and prints a
+#               line for each below its case with its ratio to the fastest of them
 #   KEEP        a folder to copy every result into, to look at them
 #   CASES       only the cases whose names contain one of these words, e.g. "2560x1600 4000x2250"
 #
@@ -194,9 +197,32 @@ sys.exit(0 if cv2.imwrite(sys.argv[3], result, [cv2.IMWRITE_JPEG_QUALITY, 95]) e
 command_for() {
     case $1 in
         pf) command=("$cli" --quiet --seed 1 --quality 95 "$2" "$3" "$4") ;;
+        pf-*) command=(env "PATCHFILL_KERNELS=${1#pf-}" "$cli" --quiet --seed 1 --quality 95
+                       "$2" "$3" "$4") ;;
         gmic) command=(gmic -v -1 "$2" "$3" "inpaint_matchpatch[0]" "[1]" "output[0]" "$4,95") ;;
         telea) command=("$python" -c "$telea" "$2" "$3" "$4") ;;
     esac
+}
+
+# Below a case: every forced kernel's median, CPU seconds and peak, and how many times longer
+# it took than the fastest of them.
+print_kernels() {
+    local fastest="" kernels
+    for kernels in ${KERNELS:-}; do
+        local t
+        t=$(median "pf-$kernels")
+        if [ "$t" != failed ] && { [ -z "$fastest" ] \
+                || awk -v a="$t" -v b="$fastest" 'BEGIN { exit !(a < b) }'; }; then
+            fastest=$t
+        fi
+    done
+    for kernels in ${KERNELS:-}; do
+        local t
+        t=$(median "pf-$kernels")
+        printf '    PATCHFILL_KERNELS=%-8s wall %6s s, cpu %6s s, peak %5s MB, %s x the fastest\n' \
+            "$kernels" "$t" "$(cpu_per_run "pf-$kernels")" \
+            "$(( ${peak[pf-$kernels]:-0} / 1024 ))" "$(ratio "$t" "${fastest:-0}")"
+    done
 }
 
 ratio() {
@@ -236,7 +262,7 @@ print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
 
     wall=() cpu=() peak=()
     for ((run = 0; run < runs; run++)); do
-        for program in pf $peers; do
+        for program in pf $peers $(printf 'pf-%s ' ${KERNELS:-}); do
             command_for "$program" "$picture" "$mask" "$work/out/$name-$program.jpg"
             time_run "$program" "$work/out/$name-$program.jpg" "${command[@]}"
         done
@@ -250,6 +276,7 @@ print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
         "$(ratio "$t_gmic" "$t_pf")" "$(ratio "$t_telea" "$t_pf")" \
         "$(cpu_per_run pf)" "$(cpu_per_run gmic)" "$(cpu_per_run telea)" \
         "$(( ${peak[pf]:-0} / 1024 ))"
+    print_kernels
     case $size in
         2000x1500 | 4000x3000)
             verdict[$name]=$(awk -v g="$t_gmic" -v p="$t_pf" 'BEGIN {

@@ -130,34 +130,39 @@ v_int32 cellCosts(const KernelTables& t, const SynthesisProbe& probe, const Cell
 
 // The probe loop of scoreRow: costs(i, r) gives probe i's costs for the lanes of register r. A
 // lane drops out once its sum reaches the limit at the end of a group of four probes (or of each
-// of the last count % 4).
+// of the last count % 4); a register whose lanes have all dropped out is not scored further.
 template <typename Costs>
 std::uint32_t sumInGroups(std::size_t count, int limit, std::uint32_t lanes, std::int32_t* sums,
                           Costs costs)
 {
     Sixteen alive = lanesOf(lanes);
     Sixteen sum;
-    for (int r = 0; r < Registers; ++r)
+    bool live[Registers];
+    for (int r = 0; r < Registers; ++r) {
         sum.part[r] = vx_setzero_s32();
+        live[r] = v_check_any(alive.part[r]);
+    }
     const v_int32 bound = vx_setall_s32(limit);
-    const auto check = [&] {
-        for (int r = 0; r < Registers; ++r)
+    const auto add = [&](std::size_t begin, std::size_t end) {
+        bool any = false;
+        for (int r = 0; r < Registers; ++r) {
+            if (!live[r])
+                continue;
+            for (std::size_t k = begin; k < end; ++k)
+                sum.part[r] = sum.part[r] + costs(k, r);
             alive.part[r] = alive.part[r] & (sum.part[r] < bound);
-        return anyOf(alive);
+            live[r] = v_check_any(alive.part[r]);
+            any = any || live[r];
+        }
+        return any;
     };
     std::size_t i = 0;
     for (; count - i >= 4; i += 4) {
-        for (std::size_t k = i; k < i + 4; ++k) {
-            for (int r = 0; r < Registers; ++r)
-                sum.part[r] = sum.part[r] + costs(k, r);
-        }
-        if (!check())
+        if (!add(i, i + 4))
             return 0;
     }
     for (; i < count; ++i) {
-        for (int r = 0; r < Registers; ++r)
-            sum.part[r] = sum.part[r] + costs(i, r);
-        if (!check())
+        if (!add(i, i + 1))
             return 0;
     }
     for (int r = 0; r < Registers; ++r)
