@@ -3,6 +3,10 @@
 // the dispatch calls it only on a processor that has them. Everything here has internal linkage,
 // so that no inline function compiled for AVX-512 can stand in for another file's copy.
 // scoringkernels_scalar.cpp holds the same kernels one candidate at a time.
+//
+// Raw intrinsics rather than OpenCV's universal ones (as the AVX2 kernels are written): the costs
+// are looked up 64 bytes at a time from 256-entry byte tables with the two-register byte permute
+// of VBMI, and summed with VNNI's byte dot product; the universal intrinsics have neither.
 
 #include <immintrin.h>
 
