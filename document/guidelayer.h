@@ -27,6 +27,9 @@ public:
 
     // In the guide line tool's order, which only decides how the colours layer.
     QVector<QLine> lines;
+
+private:
+    void drawRamp();
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "guidelayer.h"
@@ -12,10 +13,11 @@ namespace {
 
 bool rowsUniform(const QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 1; x < image.width(); ++x)
-            if (image.pixel(x, y) != image.pixel(0, y))
-                return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (!std::all_of(row + 1, row + image.width(), [&](QRgb p) { return p == row[0]; }))
+            return false;
+    }
     return true;
 }
 
@@ -30,10 +32,11 @@ bool columnsUniform(const QImage& image)
 
 bool opaque(const QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 255)
-                return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (!std::all_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) == 255; }))
+            return false;
+    }
     return true;
 }
 
@@ -52,6 +55,7 @@ class tst_GuideLayer : public QObject
 private slots:
     void initTestCase() { isolateSettings(); }
 
+    void noLinesGiveGrayRamp_data();
     void noLinesGiveGrayRamp();
     void bandsRunAlongTheLine_data();
     void bandsRunAlongTheLine();
@@ -62,9 +66,18 @@ private slots:
     void neverShownNeverSignalled();
 };
 
+void tst_GuideLayer::noLinesGiveGrayRamp_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small") << QSize(7, 50);
+    // Drawn across the width, the last column of this one came out lighter than its row.
+    QTest::newRow("48 megapixels") << QSize(8000, 6000);
+}
+
 void tst_GuideLayer::noLinesGiveGrayRamp()
 {
-    GuideLayer layer(QSize(7, 50));
+    QFETCH(QSize, size);
+    GuideLayer layer(size);
     const QImage& raster = *layer.image;
     QCOMPARE(raster.format(), QImage::Format_ARGB32);
     QVERIFY(rowsUniform(raster));
@@ -76,9 +89,10 @@ void tst_GuideLayer::noLinesGiveGrayRamp()
         QVERIFY(qRed(p) >= previous);
         previous = qRed(p);
     }
+    const int last = raster.height() - 1;
     QVERIFY(qRed(raster.pixel(0, 0)) < 10);
-    QVERIFY(qRed(raster.pixel(0, 49)) > 240);
-    QVERIFY(qRed(raster.pixel(0, 49)) < 255);
+    QVERIFY(qRed(raster.pixel(0, last)) > 240);
+    QVERIFY(qRed(raster.pixel(0, last)) < 255);
 }
 
 void tst_GuideLayer::bandsRunAlongTheLine_data()
