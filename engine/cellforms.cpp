@@ -48,11 +48,13 @@ void FullCells::make(const LevelRasters& level, int threads, bool hugePages)
     copyLevel(cells, level.labels, threads, hugePages, [&](int y, Cell* row) {
         const auto* colour = level.picture.ptr<cv::Vec3b>(y);
         const auto* guide = level.guide.ptr<cv::Vec3b>(y);
+        const int guideStep = level.guide.cols == 1 ? 0 : 1;   // a column: one colour per row
         const auto* label = level.labels.ptr<std::uint8_t>(y);
-        for (int x = 0; x < level.labels.cols; ++x)
-            row[x] = {{colour[x][0], colour[x][1], colour[x][2]},
-                      {guide[x][0], guide[x][1], guide[x][2]}, label[x],
+        for (int x = 0; x < level.labels.cols; ++x) {
+            const cv::Vec3b& g = guide[x * guideStep];
+            row[x] = {{colour[x][0], colour[x][1], colour[x][2]}, {g[0], g[1], g[2]}, label[x],
                       std::uint8_t(label[x] == Target ? 1 : 0)};
+        }
     });
 }
 

@@ -94,7 +94,7 @@ class CompactCells
 public:
     using Cell = CompactCell;
 
-    // Whether every row of the guidance raster (CV_8UC3) has one colour.
+    // Whether every row of the guidance raster (CV_8UC3, or one column of it) has one colour.
     static bool fits(const cv::Mat& guide, int threads);
     // Copies the level, its rows shared among `threads` threads; the level must fit.
     void make(const LevelRasters& level, int threads, bool hugePages);

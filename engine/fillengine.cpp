@@ -133,7 +133,8 @@ void FillEngine::checkInputs() const
 {
     CV_Assert(picture && labels && guide);
     CV_Assert(labels->rows == picture->rows && labels->cols == picture->cols);
-    CV_Assert(guide->rows == picture->rows && guide->cols == picture->cols);
+    CV_Assert(guide->rows == picture->rows
+              && (guide->cols == picture->cols || guide->cols == 1));
     if (!picture->empty()) {
         CV_Assert(picture->dims == 2 && picture->type() == CV_8UC3);
         CV_Assert(labels->dims == 2 && labels->type() == CV_8UC1);
@@ -166,7 +167,10 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
         cv::pyrDown(pictures[k - 1], pictures[k], plan[k].size, cv::BORDER_DEFAULT);
         // Labels are sampled, never averaged.
         cv::resize(labelLevels[k - 1], labelLevels[k], plan[k].size, 0, 0, cv::INTER_NEAREST);
-        cv::resize(guides[k - 1], guides[k], plan[k].size, 0, 0, cv::INTER_LINEAR);
+        // A column stays a column: a row of one colour resizes to that colour.
+        const int guideWidth = guides[k - 1].cols == 1 ? 1 : plan[k].size.width;
+        cv::resize(guides[k - 1], guides[k], cv::Size(guideWidth, plan[k].size.height), 0, 0,
+                   cv::INTER_LINEAR);
     }
 
     FillRandom random(seed);

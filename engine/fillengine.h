@@ -25,7 +25,9 @@ struct LevelParameters {
 //
 // The engine owns none of the matrices. picture (CV_8UC3) and labels (CV_8UC1, FillLabel values)
 // are written in place: on return they hold the filled picture and the labels of the finest level.
-// guide (CV_8UC3) is only read. All three must have the same size.
+// guide (CV_8UC3) is only read. All three have the same size, except that a guidance with one
+// colour all along every row (the gray ramp, without guide lines) may come as one column of it:
+// the fill is the same, and the guidance's pyramid is a column too.
 class FillEngine
 {
 public:

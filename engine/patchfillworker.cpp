@@ -55,7 +55,7 @@ bool fillColours(const FillRequest& request, FillProgress& progress,
         matrix->allocator = HugePageAllocator::instance();
     imageToMat(request.picture, picture);
     maskToMat(request.mask, request.maskBounds, request.donor, request.donorBounds, labels);
-    imageToMat(request.guidance, guidance);
+    guidanceToMat(request.guidance, guidance);
 
     FillEngine engine(picture, labels, guidance, 0.5);
     engine.seed = seed;

@@ -6,6 +6,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+
 namespace {
 
 void ensureMat(cv::Mat& out, int rows, int cols, int type)
@@ -38,6 +40,27 @@ void imageToMat(const QImage& image, cv::Mat& out)
         }
     }
 #endif
+}
+
+void guidanceToMat(const QImage& image, cv::Mat& out)
+{
+    const int width = image.width();
+    const auto oneColour = [&](int y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        return std::all_of(row + 1, row + width, [&](quint32 w) { return (w ^ row[0]) << 8 == 0; });
+    };
+    int y = 0;
+    while (y < image.height() && oneColour(y))
+        ++y;
+    if (width == 0 || image.height() == 0 || y < image.height()) {
+        imageToMat(image, out);
+        return;
+    }
+    ensureMat(out, image.height(), 1, CV_8UC3);
+    for (y = 0; y < image.height(); ++y) {
+        const quint32 w = reinterpret_cast<const quint32*>(image.constScanLine(y))[0];
+        out.at<cv::Vec3b>(y, 0) = cv::Vec3b(w & 0xFF, (w >> 8) & 0xFF, (w >> 16) & 0xFF);
+    }
 }
 
 void maskToMat(const QImage& maskImage, const QImage& donorImage, cv::Mat& out)

@@ -18,6 +18,10 @@ enum FillLabel : std::uint8_t {
 // Colour raster (CV_8UC3, blue first) of a 32-bit image; alpha is dropped. `out` is reused when
 // it already has the right size and type.
 void imageToMat(const QImage& image, cv::Mat& out);
+// The guidance raster of a 32-bit image for the fill engine: as imageToMat, or one column of it
+// (width 1) when every row of the image has one colour, which the engine takes alike at a
+// fraction of the memory.
+void guidanceToMat(const QImage& image, cv::Mat& out);
 
 // Label raster (CV_8UC1) from the mask and donor rasters: Target where the mask word is exactly
 // 0xFFFF0000, else Source where the donor word is exactly 0xFF00FF00, else Context.

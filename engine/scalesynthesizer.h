@@ -24,7 +24,7 @@ struct FillProgress;
 struct LevelRasters {
     cv::Mat& picture;
     cv::Mat& labels;
-    const cv::Mat& guide;
+    const cv::Mat& guide;   // the level's size, or one column when every row has one colour
 };
 
 // A known pixel near a target, captured when the target's neighbourhood is gathered.

@@ -82,6 +82,8 @@ private slots:
     void matchesReferenceFill();
     void speedFeaturesChangeNoPixel_data();
     void speedFeaturesChangeNoPixel();
+    void guidanceColumnFillsAlike_data();
+    void guidanceColumnFillsAlike();
     void onlyTheHoleChanges_data();
     void onlyTheHoleChanges();
     void withoutSourcesNothingChanges();
@@ -256,6 +258,34 @@ void tst_FillEngine::speedFeaturesChangeNoPixel()
     QVERIFY(sameMat(tuned.labels, plain.labels));
 }
 
+void tst_FillEngine::guidanceColumnFillsAlike_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("compactCells");
+
+    QTest::newRow("compact cells") << QSize(520, 400) << true;
+    QTest::newRow("full cells") << QSize(520, 400) << false;
+    QTest::newRow("odd sizes, compact cells") << QSize(333, 251) << true;
+}
+
+// A guidance with one colour per row may come as one column: the same fill, on every level.
+void tst_FillEngine::guidanceColumnFillsAlike()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, compactCells);
+
+    const cv::Rect hole(size.width() * 2 / 5, size.height() * 2 / 5, 60, 50);
+    Fill whole(cv::Size(size.width(), size.height()), hole, 5);
+    Fill column(cv::Size(size.width(), size.height()), hole, 5);
+    column.guide = whole.guide.col(0).clone();
+    whole.tuning.compactCells = column.tuning.compactCells = compactCells;
+    QVERIFY(whole.run(17, false, 2));
+    QVERIFY(column.run(17, false, 2));
+    QCOMPARE(cv::countNonZero(column.labels == Target), 0);
+    QVERIFY(sameMat(whole.picture, column.picture));
+    QVERIFY(sameMat(whole.labels, column.labels));
+}
+
 void tst_FillEngine::onlyTheHoleChanges_data()
 {
     QTest::addColumn<QSize>("size");
@@ -415,6 +445,7 @@ void tst_FillEngine::mismatchedInputsAreRefused_data()
     QTest::addColumn<int>("labelType");
 
     QTest::newRow("guidance of another size") << QSize(60, 50) << int(CV_8UC1);
+    QTest::newRow("guidance column of another height") << QSize(1, 47) << int(CV_8UC1);
     QTest::newRow("labels of another type") << QSize(64, 48) << int(CV_16UC1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -261,12 +262,13 @@ void tst_PatchfillWorker::guideWeightFollowsLines()
     QCOMPARE(run.events, QStringList{"result"});
     QCOMPARE(seenWeight, weight);
     QVERIFY(seenSeed == std::optional<std::uint64_t>(7));
-    // The guidance raster goes to the engine in both cases.
+    // The guidance raster goes to the engine in both cases; the ramp, one colour per row, as
+    // one column of it.
     const QImage& guidance = *document->guideLayer->image;
     QCOMPARE(seenGuide.rows, guidance.height());
-    QCOMPARE(seenGuide.cols, guidance.width());
+    QCOMPARE(seenGuide.cols, lines.isEmpty() ? 1 : guidance.width());
     for (const QPoint p : {QPoint(0, 0), QPoint(40, 30), QPoint(63, 47)}) {
-        const cv::Vec3b& m = seenGuide.at<cv::Vec3b>(p.y(), p.x());
+        const cv::Vec3b& m = seenGuide.at<cv::Vec3b>(p.y(), std::min(p.x(), seenGuide.cols - 1));
         QCOMPARE(qRgb(m[2], m[1], m[0]), guidance.pixel(p) | 0xFF000000);
     }
 }

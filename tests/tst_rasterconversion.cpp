@@ -47,6 +47,8 @@ private slots:
     void imageToMatReadsWords_data();
     void imageToMatReadsWords();
     void imageToMatReusesAFittingMatrix();
+    void guidanceOfOneColourPerRowIsAColumn_data();
+    void guidanceOfOneColourPerRowIsAColumn();
     void matToImageWritesOpaqueWords();
     void matToImageWithinARectangle_data();
     void matToImageWithinARectangle();
@@ -181,12 +183,48 @@ void tst_RasterConversion::matToImageWithinARectangle()
     QCOMPARE(before.pixel(3, 1), 0x11223344u);
 }
 
+void tst_RasterConversion::guidanceOfOneColourPerRowIsAColumn_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QPoint>("odd");   // a pixel of another colour than its row, or (-1, -1)
+    QTest::addColumn<bool>("column");
+
+    QTest::newRow("one colour per row") << 40 << QPoint(-1, -1) << true;
+    QTest::newRow("one column already") << 1 << QPoint(-1, -1) << true;
+    QTest::newRow("last pixel of a row differs") << 40 << QPoint(39, 11) << false;
+    QTest::newRow("first pixel of the last row differs") << 40 << QPoint(0, 19) << false;
+}
+
+// Alpha never counts: it is dropped as imageToMat drops it.
+void tst_RasterConversion::guidanceOfOneColourPerRowIsAColumn()
+{
+    QFETCH(int, width);
+    QFETCH(QPoint, odd);
+    QFETCH(bool, column);
+
+    QImage image(width, 20, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = 0x01000000u * quint32(x) + 0x00010203u * quint32(7 * y + 1);
+    }
+    if (odd.x() >= 0)
+        image.setPixel(odd, image.pixel(odd) ^ 0x00000100u);
+
+    cv::Mat guidance(3, 3, CV_8UC3, cv::Scalar::all(9));
+    guidanceToMat(image, guidance);
+    const cv::Mat whole = wordByWord(image);
+    QVERIFY(sameMat(guidance, column ? cv::Mat(whole.col(0).clone()) : whole));
+}
+
 void tst_RasterConversion::emptyRasters()
 {
     cv::Mat colour(4, 4, CV_8UC3, cv::Scalar(9, 9, 9));
     imageToMat(QImage(0, 7, QImage::Format_RGB32), colour);
     QVERIFY(colour.empty());
     imageToMat(QImage(), colour);
+    QVERIFY(colour.empty());
+    guidanceToMat(QImage(5, 0, QImage::Format_ARGB32), colour);
     QVERIFY(colour.empty());
 
     cv::Mat labels;
