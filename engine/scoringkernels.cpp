@@ -57,7 +57,7 @@ bool avx512Supported()
 // Every kind of kernels this build has and this processor can run, from the fastest to the
 // slowest.
 struct Runnable {
-    const ScoringKernels* kernels[3];
+    const ScoringKernels* kernels[4];
     int count = 0;
     Runnable()
     {
@@ -65,6 +65,8 @@ struct Runnable {
             kernels[count++] = avx512Kernels();
         if (avx2Supported())
             kernels[count++] = avx2Kernels();
+        if (neonKernels())
+            kernels[count++] = neonKernels();
         kernels[count++] = &scalarKernels();
     }
 };
@@ -75,7 +77,7 @@ const Runnable& runnable()
     return all;
 }
 
-// PATCHFILL_KERNELS=scalar (or avx2, avx512) makes every fill use those kernels, for comparisons
+// PATCHFILL_KERNELS=scalar (or neon, avx2, avx512) makes every fill use those kernels, for comparisons
 // and measurements of programs that have no option for it.
 const char* kernelsFromEnvironment()
 {
@@ -94,6 +96,13 @@ const ScoringKernels* avx2Kernels()
 
 #if !defined(PATCHFILL_AVX512_KERNELS)
 const ScoringKernels* avx512Kernels()
+{
+    return nullptr;
+}
+#endif
+
+#if !defined(PATCHFILL_NEON_KERNELS)
+const ScoringKernels* neonKernels()
 {
     return nullptr;
 }

@@ -75,7 +75,7 @@ struct CellKernels {
 };
 
 struct ScoringKernels {
-    const char* name;   // "scalar", "avx2", "avx512"
+    const char* name;   // "scalar", "avx2", "avx512", "neon"
     // Whether the kernels can use these tables.
     bool (*usable)(const KernelTables& tables);
     CellKernels<SynthesisCell> cells;
@@ -88,9 +88,10 @@ const ScoringKernels& scalarKernels();
 // that has the instructions.
 const ScoringKernels* avx2Kernels();     // AVX2 (with FMA and POPCNT)
 const ScoringKernels* avx512Kernels();   // AVX-512 (F, BW, VBMI, VNNI)
+const ScoringKernels* neonKernels();     // NEON, on 64-bit ARM processors
 
 // The names of every kind of kernels, from the slowest to the fastest.
-constexpr const char* kernelNames[] = {"scalar", "avx2", "avx512"};
+constexpr const char* kernelNames[] = {"scalar", "neon", "avx2", "avx512"};
 // The kernels of that name if this build has them and this processor can run them, else null.
 const ScoringKernels* runnableKernels(const char* name);
 // The kernels for a fill. When `wide` is false, the scalar ones. Otherwise the ones named by

@@ -6,12 +6,12 @@
 // feature gains (bench_fill --without FEATURE turns one off; docs/performance.md has the
 // measurements).
 struct SynthesisTuning {
-    // Candidates scored sixteen at a time with the processor's vector instructions (AVX-512 or
-    // AVX2), where it has them, instead of one at a time (the scalar kernels).
+    // Candidates scored sixteen at a time with the processor's vector instructions (AVX-512,
+    // AVX2 or NEON), where it has them, instead of one at a time (the scalar kernels).
     bool wideScoring = true;
-    // The scoring kernels by name ("scalar", "avx2", "avx512"; see scoringkernels.h), or null
-    // for the fastest the processor has. The environment variable PATCHFILL_KERNELS names them
-    // for every fill of a process that leaves this null.
+    // The scoring kernels by name ("scalar", "neon", "avx2", "avx512"; see scoringkernels.h),
+    // or null for the fastest the processor has. The environment variable PATCHFILL_KERNELS
+    // names them for every fill of a process that leaves this null.
     const char* kernels = nullptr;
     // The working copy of a level in four bytes a pixel, with one guidance colour per row, where
     // the guidance allows it (as without guide lines), instead of eight.
