@@ -17,6 +17,29 @@ Q_DECLARE_METATYPE(QVector<QPoint>)
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool UnderThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool UnderThreadSanitizer = true;
+#else
+constexpr bool UnderThreadSanitizer = false;
+#endif
+#else
+constexpr bool UnderThreadSanitizer = false;
+#endif
+
+// The fastest kernels this processor can run.
+QByteArray fastestKernels()
+{
+    QByteArray fastest;
+    for (const char* name : kernelNames) {
+        if (runnableKernels(name))
+            fastest = name;
+    }
+    return fastest;
+}
+
 // One level's rasters with everything Context, a uniform picture and guidance, and no sources
 // in the source map.
 struct Level {
@@ -641,6 +664,10 @@ void tst_ScaleSynthesizer::matchesReference()
     QFETCH(QByteArray, kernels);
     if (!runnableKernels(kernels.constData()))
         QSKIP("The processor or the build lacks these kernels");
+    // The threads share out the same work whichever kernels score it, and the thread sanitizer
+    // makes every case many times slower.
+    if (UnderThreadSanitizer && kernels != "scalar" && kernels != fastestKernels())
+        QSKIP("Under the thread sanitizer the scalar and the fastest kernels are enough");
 
     cv::RNG rng(size.width() * 31 + size.height());
     Level level(size.width(), size.height());
