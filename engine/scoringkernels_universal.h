@@ -2,8 +2,9 @@
 #define SCORINGKERNELS_UNIVERSAL_H
 
 // The scoring kernels written once with OpenCV's universal intrinsics, for every instruction set
-// those have: each file that includes this header (scoringkernels_avx2.cpp, for instance) first
-// tells OpenCV which instructions to use and in which namespace, and is compiled for them alone.
+// those have: one file per instruction set includes this header and is compiled for it alone
+// (scoringkernels_avx2.cpp, which first tells OpenCV to use AVX2 and in which namespace, and
+// scoringkernels_neon.cpp).
 // The sixteen candidates take 16 / N registers of N 32-bit lanes (two with AVX2, four with
 // NEON). The cost tables are looked up one lane at a time (a gather where the processor has
 // one): the universal intrinsics have no 256-entry byte lookup, which is what makes the AVX-512
