@@ -22,7 +22,7 @@
 //                run() took to return after that, instead of the times
 //   --save DIR   also writes every case's picture with its hole painted red, and the result, as PNG
 //   --without F  turns the speed feature F off (SynthesisTuning: wideScoring, compactCells,
-//                hugePages, prefetch, probeOrder, skipRepeats); may be given again.
+//                hugePages, prefetch, spinWait, probeOrder, skipRepeats); may be given again.
 //                The checksum stays the same: the features change no pixel
 //   --runs N     fills every case N times (default 1) and prints the median total after them
 //   --kernels K  scores with the kernels named K (scalar, avx2, avx512) instead of the fastest
@@ -219,6 +219,7 @@ bool turnOff(SynthesisTuning& tuning, const QString& name)
             {"compactCells", &SynthesisTuning::compactCells},
             {"hugePages", &SynthesisTuning::hugePages},
             {"prefetch", &SynthesisTuning::prefetch},
+            {"spinWait", &SynthesisTuning::spinWait},
             {"probeOrder", &SynthesisTuning::probeOrder},
             {"skipRepeats", &SynthesisTuning::skipRepeats}};
     for (const auto& [featureName, feature] : features) {

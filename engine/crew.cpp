@@ -10,6 +10,15 @@ void Doorbell::ring()
     }
 }
 
+void Doorbell::pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 void Crew::start(int helpers, std::function<void(int)> work)
 {
     for (int share = 1; share <= helpers; ++share)

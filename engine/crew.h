@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +13,19 @@
 #include <thread>
 #include <vector>
 
-// Where the threads of a level wait for each other. A waiter sleeps at once, so that a busy
-// machine's processors go to the threads that have work (spinning a while first measured slower
-// on a machine shared with other programs; see docs/performance.md). ring() wakes the sleepers
-// after a change that they may be waiting for.
+// Where the threads of a level wait for each other. The partner a thread waits for is at work and
+// usually about to finish, so the waiter may spin a while (spinTime) before it sleeps; then the
+// processor goes to a busy machine's other threads. ring() wakes the sleepers after a change that
+// they may be waiting for.
 class Doorbell
 {
 public:
+    explicit Doorbell(std::chrono::microseconds spinTime) : spinTime(spinTime) {}
+
     template <typename Ready>
     void wait(Ready ready)
     {
-        if (ready())
+        if (spin(ready))
             return;
         std::unique_lock<std::mutex> lock(mutex);
         sleepers.fetch_add(1, std::memory_order_seq_cst);
@@ -34,6 +37,27 @@ public:
     void ring();
 
 private:
+    // The clock is read once every so many pause instructions.
+    static constexpr int SpinsPerClockReading = 64;
+
+    // Whether ready() came true within the spin time.
+    template <typename Ready>
+    bool spin(Ready ready)
+    {
+        if (spinTime.count() <= 0)
+            return ready();
+        const auto until = std::chrono::steady_clock::now() + spinTime;
+        for (int spins = 1;; ++spins) {
+            if (ready())
+                return true;
+            pause();
+            if (spins % SpinsPerClockReading == 0 && std::chrono::steady_clock::now() >= until)
+                return ready();
+        }
+    }
+    static void pause();
+
+    const std::chrono::microseconds spinTime;
     std::atomic<int> sleepers{0};
     std::mutex mutex;
     std::condition_variable condition;
@@ -45,6 +69,14 @@ private:
 class Crew
 {
 public:
+    // How long a waiting thread spins before it sleeps. Between two rounds the calling thread
+    // writes the round's results, some ten microseconds, and at the end of a round a thread
+    // waits for its partners' last targets. A sleeping thread takes some tens of microseconds
+    // to wake on a virtual machine: the fill at 9 MP took a fifth longer with threads that
+    // slept at once (docs/performance.md).
+    static constexpr std::chrono::microseconds DefaultSpinTime{100};
+
+    explicit Crew(std::chrono::microseconds spinTime = DefaultSpinTime) : doorbell(spinTime) {}
     ~Crew() { stop(); }
 
     // Starts `helpers` threads; helper i (1 ... helpers) calls work(i) once every round.

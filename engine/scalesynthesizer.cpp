@@ -184,6 +184,11 @@ void ScaleSynthesizer::buildCostTables(double sigma, double weight)
     kernels = &chooseScoringKernels(tuning.wideScoring, tuning.kernels, kernelTables);
 }
 
+std::chrono::microseconds ScaleSynthesizer::spinTime() const
+{
+    return tuning.spinWait ? Crew::DefaultSpinTime : std::chrono::microseconds(0);
+}
+
 // ---- The order of the targets ----
 
 // Corner-to-corner rectangle of the hole: its width and height leave out the last column and row.
@@ -330,7 +335,7 @@ void ScaleSynthesizer::searchEverySource(Form& form, const std::vector<cv::Point
     };
 
     // Stops the helpers also when this thread leaves by an exception.
-    Crew crew;
+    Crew crew(spinTime());
     crew.start(crewSize - 1, scanRuns);
     const std::uint64_t n = targets.size();
     for (std::uint64_t k = 0; k < n; ++k) {
@@ -595,7 +600,7 @@ void ScaleSynthesizer::refineInBatches(Form& form, const std::vector<cv::Point>&
                 std::clamp<std::size_t>(batchSize / ClaimDivisor, 1, MaxClaim)};
     const auto workOut = [&](int share) { workOutBatch(form, batch, workspaces[share]); };
 
-    Crew crew;
+    Crew crew(spinTime());
     crew.start(crewSize - 1, workOut);
     for (std::size_t begin = 0; begin < n; begin += batchSize) {
         if (cancelled.load(std::memory_order_relaxed))

@@ -2,6 +2,7 @@
 #define SCALESYNTHESIZER_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -187,6 +188,7 @@ private:
     template <typename Form>
     void prefetchFirstGroup(const Form& form, const Workspace& ws, cv::Point c) const;
 
+    std::chrono::microseconds spinTime() const;
     bool isHole(std::uint8_t label) const { return label == Target || label == Filled; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     // The level's own labels, which write() keeps equal to the working copy's.

@@ -214,7 +214,7 @@ void tst_FillEngine::speedFeaturesChangeNoPixel_data()
     QTest::addColumn<bool>("lines");        // guidance with structure: the full cells
 
     for (const char* feature : {"wideScoring", "compactCells", "hugePages", "prefetch",
-                                "probeOrder", "skipRepeats"}) {
+                                "spinWait", "probeOrder", "skipRepeats"}) {
         QTest::addRow("%s off", feature) << QString(feature) << false;
         QTest::addRow("%s off, lines", feature) << QString(feature) << true;
     }
@@ -240,9 +240,10 @@ void tst_FillEngine::speedFeaturesChangeNoPixel()
     bool SynthesisTuning::*const switches[] = {
             &SynthesisTuning::wideScoring, &SynthesisTuning::compactCells,
             &SynthesisTuning::hugePages,   &SynthesisTuning::prefetch,
-            &SynthesisTuning::probeOrder,  &SynthesisTuning::skipRepeats};
-    const char* const names[] = {"wideScoring", "compactCells", "hugePages",
-                                 "prefetch",    "probeOrder",   "skipRepeats"};
+            &SynthesisTuning::spinWait,    &SynthesisTuning::probeOrder,
+            &SynthesisTuning::skipRepeats};
+    const char* const names[] = {"wideScoring", "compactCells", "hugePages", "prefetch",
+                                 "spinWait",    "probeOrder",   "skipRepeats"};
     bool found = false;
     for (std::size_t i = 0; i < std::size(names); ++i) {
         if (feature == names[i]) {
