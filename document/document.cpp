@@ -35,7 +35,7 @@ FillRequest fillRequest(const Document& document)
     request.maskBounds = document.mask->bounds;
     request.donor = *document.donor->image;
     request.donorBounds = document.donor->bounds;
-    request.guidance = *document.guideLayer->image;
+    request.guidance = document.guideLayer->guidance();
     request.guideLines = !document.guideLayer->lines.isEmpty();
     return request;
 }

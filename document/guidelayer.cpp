@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "hugepageimage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,8 +14,13 @@
 GuideLayer::GuideLayer(const QSize& size)
 {
     resetImage(size);
-    redraw();
+    drawRamp();
     opacity = 20;
+}
+
+QImage GuideLayer::guidance() const
+{
+    return lines.isEmpty() ? ramp : *image;
 }
 
 void GuideLayer::paint(QPainter*, const QRectF&)
@@ -41,36 +48,30 @@ QColor randomColor(int alpha)
 
 } // namespace
 
-// The ramp changes from row to row only, so it is drawn one pixel wide and copied along every
-// row. Drawn across the whole width, Qt's raster engine leaves the last column of a wide picture
-// (8000 pixels) partly covered, which gave that column a colour of its own, so that the fill
-// could no longer keep one guidance colour per row.
+// Drawn one pixel wide: across the whole width of a wide picture (8000 pixels) Qt's raster
+// engine left the last column partly covered, with a colour of its own.
 void GuideLayer::drawRamp()
 {
-    const int w = image->width();
     const int h = image->height();
-    QImage column(1, h, QImage::Format_ARGB32);
-    column.fill(0xFFFFFFFF);
-    QPainter painter(&column);
+    ramp = QImage(1, h, QImage::Format_ARGB32);
+    ramp.fill(0xFFFFFFFF);
+    QPainter painter(&ramp);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient ramp(0, 0, 0, h + 1);
-    ramp.setColorAt(0, Qt::black);
-    ramp.setColorAt(1, Qt::white);
-    painter.fillRect(QRect(QPoint(0, 0), QPoint(w, h)), ramp);
-    painter.end();
-    for (int y = 0; y < h; ++y) {
-        const QRgb colour = reinterpret_cast<const QRgb*>(column.constScanLine(y))[0];
-        auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
-        std::fill(row, row + w, colour);
-    }
+    QLinearGradient gradient(0, 0, 0, h + 1);
+    gradient.setColorAt(0, Qt::black);
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(QRect(QPoint(0, 0), QPoint(image->width(), h)), gradient);
 }
 
 void GuideLayer::redraw()
 {
     if (lines.isEmpty()) {
-        drawRamp();
+        if (drawn)
+            clearImage(*image);
+        drawn = false;
         return;
     }
+    drawn = true;
     const int w = image->width();
     const int h = image->height();
     const QRect all(QPoint(0, 0), QPoint(w, h));

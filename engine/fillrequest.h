@@ -15,7 +15,9 @@ struct FillRequest {
     QRect maskBounds;      // the part of `mask` that may be marked
     QImage donor;          // Format_ARGB32, the picture's size: donor area where alpha is not 0
     QRect donorBounds;     // the part of `donor` that may be marked
-    QImage guidance;       // Format_ARGB32 or RGB32, the picture's size
+    // Format_ARGB32 or RGB32, the picture's size, or one column of its height when every row
+    // has one colour all along
+    QImage guidance;
     bool guideLines = false;   // whether guide lines are drawn on the guidance raster
 };
 

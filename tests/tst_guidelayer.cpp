@@ -74,25 +74,34 @@ void tst_GuideLayer::noLinesGiveGrayRamp_data()
     QTest::newRow("48 megapixels") << QSize(8000, 6000);
 }
 
+// Without lines the guidance is the ramp as one column, and the raster, never drawn on, stays
+// transparent.
 void tst_GuideLayer::noLinesGiveGrayRamp()
 {
     QFETCH(QSize, size);
     GuideLayer layer(size);
-    const QImage& raster = *layer.image;
-    QCOMPARE(raster.format(), QImage::Format_ARGB32);
-    QVERIFY(rowsUniform(raster));
-    QVERIFY(opaque(raster));
+    const QImage ramp = layer.guidance();
+    QCOMPARE(ramp.size(), QSize(1, size.height()));
+    QCOMPARE(ramp.format(), QImage::Format_ARGB32);
+    QVERIFY(opaque(ramp));
     int previous = -1;
-    for (int y = 0; y < raster.height(); ++y) {
-        const QRgb p = raster.pixel(0, y);
+    for (int y = 0; y < ramp.height(); ++y) {
+        const QRgb p = ramp.pixel(0, y);
         QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
         QVERIFY(qRed(p) >= previous);
         previous = qRed(p);
     }
-    const int last = raster.height() - 1;
-    QVERIFY(qRed(raster.pixel(0, 0)) < 10);
-    QVERIFY(qRed(raster.pixel(0, last)) > 240);
-    QVERIFY(qRed(raster.pixel(0, last)) < 255);
+    const int last = ramp.height() - 1;
+    QVERIFY(qRed(ramp.pixel(0, 0)) < 10);
+    QVERIFY(qRed(ramp.pixel(0, last)) > 240);
+    QVERIFY(qRed(ramp.pixel(0, last)) < 255);
+
+    QCOMPARE(layer.image->size(), size);
+    if (size.width() * size.height() < 1000) {
+        QImage clear(size, QImage::Format_ARGB32);
+        clear.fill(0);
+        QCOMPARE(*layer.image, clear);
+    }
 }
 
 void tst_GuideLayer::bandsRunAlongTheLine_data()
@@ -115,6 +124,7 @@ void tst_GuideLayer::bandsRunAlongTheLine()
     GuideLayer layer(QSize(40, 40));
     layer.setLines({line});
     const QImage& raster = *layer.image;
+    QCOMPARE(layer.guidance(), raster);
     QVERIFY(opaque(raster));
     for (int y = 0; y + along.y() < raster.height(); ++y)
         for (int x = 0; x + along.x() < raster.width(); ++x)
@@ -185,10 +195,13 @@ void tst_GuideLayer::tooManyLinesLeaveWhite()
     white.fill(0xFFFFFFFF);
     QCOMPARE(*layer.image, white);
 
-    // Back to no lines: the ramp again.
+    // Back to no lines: the ramp again, and the raster transparent.
     layer.setLines({});
-    QVERIFY(rowsUniform(*layer.image));
-    QVERIFY(qRed(layer.image->pixel(0, 0)) < 20);
+    QCOMPARE(layer.guidance().size(), QSize(1, 20));
+    QVERIFY(qRed(layer.guidance().pixel(0, 0)) < 20);
+    QImage clear(20, 20, QImage::Format_ARGB32);
+    clear.fill(0);
+    QCOMPARE(*layer.image, clear);
 }
 
 void tst_GuideLayer::setLinesRedrawsWithNewColours()

@@ -262,14 +262,15 @@ void tst_PatchfillWorker::guideWeightFollowsLines()
     QCOMPARE(run.events, QStringList{"result"});
     QCOMPARE(seenWeight, weight);
     QVERIFY(seenSeed == std::optional<std::uint64_t>(7));
-    // The guidance raster goes to the engine in both cases; the ramp, one colour per row, as
-    // one column of it.
-    const QImage& guidance = *document->guideLayer->image;
+    // The engine gets the lines' raster, or the ramp, one colour per row, as one column.
+    const QImage guidance = document->guideLayer->guidance();
+    QCOMPARE(guidance.width(), lines.isEmpty() ? 1 : document->imageLayer->image->width());
     QCOMPARE(seenGuide.rows, guidance.height());
-    QCOMPARE(seenGuide.cols, lines.isEmpty() ? 1 : guidance.width());
+    QCOMPARE(seenGuide.cols, guidance.width());
     for (const QPoint p : {QPoint(0, 0), QPoint(40, 30), QPoint(63, 47)}) {
-        const cv::Vec3b& m = seenGuide.at<cv::Vec3b>(p.y(), std::min(p.x(), seenGuide.cols - 1));
-        QCOMPARE(qRgb(m[2], m[1], m[0]), guidance.pixel(p) | 0xFF000000);
+        const QPoint q(std::min(p.x(), guidance.width() - 1), p.y());
+        const cv::Vec3b& m = seenGuide.at<cv::Vec3b>(q.y(), q.x());
+        QCOMPARE(qRgb(m[2], m[1], m[0]), guidance.pixel(q) | 0xFF000000);
     }
 }
 

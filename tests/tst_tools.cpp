@@ -810,7 +810,7 @@ void tst_Tools::lineCreateAndUndo()
     LineTool lineTool(&c.view);
     c.use(&lineTool, c.document.guideLayer);
     QVector<QLine>& lines = c.document.guideLayer->lines;
-    const QImage ramp = *c.document.guideLayer->image;
+    const QImage ramp = c.document.guideLayer->guidance();
 
     c.press(QPoint(10, 10));
     c.move(QPoint(20, 15));
@@ -821,11 +821,11 @@ void tst_Tools::lineCreateAndUndo()
     QCOMPARE(c.document.undoStack.count(), 1);
     QCOMPARE(lines, QVector<QLine>({ QLine(10, 10, 30, 20) }));
     // The command redraws the guidance raster along the new line.
-    QVERIFY(*c.document.guideLayer->image != ramp);
+    QVERIFY(c.document.guideLayer->guidance() != ramp);
 
     c.document.undoStack.undo();
     QVERIFY(lines.isEmpty());
-    QCOMPARE(*c.document.guideLayer->image, ramp);
+    QCOMPARE(c.document.guideLayer->guidance(), ramp);
     c.document.undoStack.redo();
     QCOMPARE(lines, QVector<QLine>({ QLine(10, 10, 30, 20) }));
 

@@ -163,20 +163,20 @@ void tst_UndoCommands::clearBringsBackTheSameStrokes()
 void tst_UndoCommands::lineUndoRedo()
 {
     Document doc(new QImage(noise(QSize(50, 40), QImage::Format_RGB32, 3)));
-    const QImage ramp = *doc.guideLayer->image;
+    const QImage ramp = doc.guideLayer->guidance();
     const QVector<QLine> lines{QLine(0, 20, 49, 20), QLine(10, 0, 10, 39)};
 
     doc.undoStack.push(new LineChangeCommand(doc.guideLayer, {}, lines));
     QCOMPARE(doc.guideLayer->lines, lines);
-    QVERIFY(*doc.guideLayer->image != ramp);
+    QVERIFY(doc.guideLayer->guidance() != ramp);
 
     doc.undoStack.undo();
     QVERIFY(doc.guideLayer->lines.isEmpty());
-    QCOMPARE(*doc.guideLayer->image, ramp);
+    QCOMPARE(doc.guideLayer->guidance(), ramp);
 
     doc.undoStack.redo();
     QCOMPARE(doc.guideLayer->lines, lines);
-    QVERIFY(*doc.guideLayer->image != ramp);
+    QVERIFY(doc.guideLayer->guidance() != ramp);
 
     // An edit of one line: undo gives back the list as it was, line order included.
     const QVector<QLine> moved{QLine(0, 20, 49, 25), QLine(10, 0, 10, 39)};
