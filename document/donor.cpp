@@ -23,9 +23,14 @@ void Donor::redraw()
     clearMasked();
 }
 
+// Only where the strokes were painted: the raster is transparent outside `bounds` already, and
+// leaving it untouched there spares a large picture's memory (the mask's rows can span hundreds
+// of megabytes of a raster that nothing was painted on).
 void Donor::clearMasked()
 {
-    const QRect r = mask->bounds.intersected(image->rect()).intersected(mask->image->rect());
+    const QRect r = mask->bounds.intersected(bounds)
+                            .intersected(image->rect())
+                            .intersected(mask->image->rect());
     if (r.isEmpty())
         return;
     const int width = r.width();
