@@ -32,6 +32,21 @@ QImage marksFromGrey(const QImage& file, QRgb colour)
     return marks;
 }
 
+// The program's own form of the part `rect` of an 8-bit grey mask file, read in place: `colour`
+// where the grey value is above the middle (as greyMarked() reads it), transparent elsewhere.
+// Null when the memory cannot be had.
+QImage marksFromGrey8(const QImage& file, const QRect& rect, QRgb colour)
+{
+    QImage marks = hugePageImage(rect.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < rect.height() && !marks.isNull(); ++y) {
+        const uchar* in = file.constScanLine(rect.y() + y) + rect.x();
+        auto* out = reinterpret_cast<QRgb*>(marks.scanLine(y));
+        for (int x = 0; x < rect.width(); ++x)
+            out[x] = in[x] > 127 ? colour : 0;
+    }
+    return marks;
+}
+
 // The mark colours are looked for as 32-bit values; files of other formats are read as
 // Format_ARGB32, keeping their transparency.
 QImage as32BitMarks(const QImage& image)
@@ -149,6 +164,10 @@ MaskFile markedStroke(const QImage& file, const MaskMarks& marks)
     marked = greyBounds(file);
     if (!marked.isValid())
         return problem(MaskFile::NoMarks);
+    if (file.format() == QImage::Format_Grayscale8) {
+        const QImage grey = marksFromGrey8(file, marked, marks.colour);
+        return grey.isNull() ? problem(MaskFile::Unreadable) : stroke(grey, marked);
+    }
     return stroke(marksFromGrey(as32BitMarks(file.copy(marked)), marks.colour), marked);
 }
 
