@@ -6,7 +6,6 @@
 
 #include "hugepageimage.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -60,6 +59,8 @@ void GuideLayer::drawRamp()
     QLinearGradient gradient(0, 0, 0, h + 1);
     gradient.setColorAt(0, Qt::black);
     gradient.setColorAt(1, Qt::white);
+    // One row taller than the picture, as the ramp has always been filled: a rectangle of the
+    // picture's height gives other values at some heights (6000 rows), and other fills.
     painter.fillRect(QRect(QPoint(0, 0), QPoint(image->width(), h)), gradient);
 }
 

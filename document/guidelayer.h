@@ -1,13 +1,11 @@
 #ifndef GUIDELAYER_H
 #define GUIDELAYER_H
 
+#include <QImage>
 #include <QLine>
 #include <QVector>
 
 #include "layer.h"
-
-
-#include <QImage>
 
 // The guide lines and the guidance the fill compares next to the picture. Pixels at the same
 // distance across a guide line share a colour, so patches match best along the line; the layer's
