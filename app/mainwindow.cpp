@@ -85,10 +85,35 @@ QString firstSuffix(const QString& fileType)
     return fileType.mid(star + 1, end < 0 ? -1 : end - star - 1);
 }
 
-// A name typed without a suffix gets the one of the file type chosen in the dialog.
+// A name typed without the suffix of a picture format gets the one of the file type chosen in
+// the dialog: "beach" and "beach.v2" become "beach.jpg" and "beach.v2.jpg" with JPEG chosen.
 QString withSuffix(const QString& fileName, const QString& fileType)
 {
-    return QFileInfo(fileName).suffix().isEmpty() ? fileName + firstSuffix(fileType) : fileName;
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix.isEmpty() || !readableSuffixes().contains(suffix)
+                   ? fileName + firstSuffix(fileType)
+                   : fileName;
+}
+
+// A file dialog's patterns for every format the installed image plug-ins read, as they report
+// themselves now: "*.bmp *.gif ...".
+QString readablePatterns()
+{
+    QStringList patterns;
+    for (const QString& suffix : readableSuffixes())
+        patterns.append("*." + suffix);
+    return patterns.join(' ');
+}
+
+// The image writer's name of the format a file name's suffix chooses: "jpeg" for beach.JPG.
+QByteArray writtenFormat(const QString& fileName)
+{
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (suffix == "jpg")
+        return "jpeg";
+    if (suffix == "tif")
+        return "tiff";
+    return suffix;
 }
 
 bool isEmptyRect(const QRect& r)
@@ -965,6 +990,18 @@ void MainWindow::patchfill()
     setEnabled(false);
     progressDialog->setEnabled(true);
     worker->start(QThread::InheritPriority);
+    // A thread that could not be made (no memory for its stack, too many threads) neither runs
+    // nor has finished, and never will: nothing would ever enable the window again.
+    if (!worker->isRunning() && !worker->isFinished()) {
+        fillWorker = nullptr;
+        fillResultPending = false;
+        fillBefore.reset();
+        delete worker;
+        setEnabled(true);
+        view->setFocus(Qt::OtherFocusReason);
+        maskOrDonorChanged();
+        patchfillError(PatchfillWorker::OutOfMemoryMessage);
+    }
 }
 
 void MainWindow::patchfillStarted()
@@ -1127,12 +1164,8 @@ QString MainWindow::askSaveFileName(const QString& caption, const QString& sugge
 void MainWindow::open()
 {
     interruptForDialog();
-    // Every format the installed image plug-ins read, as they report themselves now.
-    QStringList patterns;
-    for (const QString& suffix : readableSuffixes())
-        patterns.append("*." + suffix);
     const QString fileName = askOpenFileName(tr("Open Image"), defaultFolder(),
-                                             tr("Pictures (%1)").arg(patterns.join(' '))
+                                             tr("Pictures (%1)").arg(readablePatterns())
                                                      + ";;" + tr("All files (*)"));
     if (!fileName.isEmpty())
         loadFile(fileName);
@@ -1161,6 +1194,7 @@ void MainWindow::loadFile(const QString& fileName)
             forgetRecentFile(path);
         return;
     }
+    const bool cutShort = pictureCutShort(path);
     auto metadata = std::make_unique<Exiv2::ExifData>();
     readPictureMetadata(path, *metadata);
     if (!maybeSave())
@@ -1169,6 +1203,10 @@ void MainWindow::loadFile(const QString& fileName)
     exifData = std::move(metadata);
     setCurrentFile(path);
     setImage(picture.release());
+    // What could be read is kept, but the user has to know that the rest is not the photo.
+    if (cutShort)
+        patchfillError(tr("The file %1 is damaged: the end of the picture is missing.")
+                               .arg(fileName));
 }
 
 void MainWindow::openImage(const QImage& image)
@@ -1225,8 +1263,11 @@ bool MainWindow::writePicture(const QString& fileName)
 {
     if (!document)
         return false;
-    if (!savePicture(*document->imageLayer->image, imageFormat, fileName,
-                     QualityDlg::defaultQuality(), *exifData)) {
+    // Lossy formats have a quality each; the others take JPEG's, which PNG's writer turns into
+    // its compression level.
+    const QByteArray format = writtenFormat(fileName);
+    const int quality = QualityDlg::defaultQuality(QualityDlg::isLossy(format) ? format : "jpeg");
+    if (!savePicture(*document->imageLayer->image, imageFormat, fileName, quality, *exifData)) {
         patchfillError(tr("Cannot write file %1.").arg(fileName));
         return false;
     }
@@ -1234,8 +1275,7 @@ bool MainWindow::writePicture(const QString& fileName)
     savedPicture = pictureState();
     updateModified();
     // Deeper pictures (raw, 16-bit PNG and TIFF) are edited at 8 bits, so they are saved so.
-    const bool deeper = QImage::toPixelFormat(imageFormat).bitsPerPixel() > 32
-                        || imageFormat == QImage::Format_Grayscale16;
+    const bool deeper = savedFormat(imageFormat) != imageFormat;
     statusBar()->showMessage(deeper ? tr("File saved (edited at 8 bits per channel)")
                                     : tr("File saved"),
                              deeper ? 6000 : 2000);
@@ -1281,24 +1321,67 @@ bool MainWindow::saveAsType(int typeIndex, const QString& suggestion)
     interruptForDialog();
     const QStringList& types = saveFileTypes();
     QString selectedType = types.at(typeIndex);
-    QString fileName = askSaveFileName(tr("Save As"), suggestion, types.join(";;"),
-                                       &selectedType);
-    // The dialog ran an event loop: the picture may have been closed meanwhile.
-    if (fileName.isEmpty() || !document)
+    const QString fileName = askPictureName(suggestion, &selectedType);
+    if (fileName.isEmpty())
         return false;
-    fileName = withSuffix(fileName, selectedType);
 
     const int chosenIndex = types.indexOf(selectedType);
     if (chosenIndex >= 0)
         QSettings().setValue(PreferenceKeys::SaveFormat, chosenIndex);
-    // JPEG and WebP are lossy: how much is asked first.
-    if (chosenIndex == 0 || selectedType == saveFileTypes().last()) {
-        QualityDlg dialog(this);
+    // The name's suffix, not the chosen type, decides the file's format. How much a lossy
+    // format may lose is asked when the chosen type is lossy too: a .jpg name typed with the
+    // BMP type chosen is written at the stored JPEG quality, and a .png name typed with the JPEG
+    // type chosen is not asked about at all.
+    const QByteArray format = writtenFormat(fileName);
+    const bool lossyType = chosenIndex == 0 || selectedType == saveFileTypes().last();
+    if (lossyType && QualityDlg::isLossy(format)) {
+        QualityDlg dialog(this, format);
         if (dialog.exec() != QDialog::Accepted || !document)
             return false;
     }
-    // The name's suffix, not the chosen type, decides the file's format.
     return writePicture(fileName);
+}
+
+QString MainWindow::askPictureName(const QString& suggestion, QString* selectedType)
+{
+    QString proposal = suggestion;
+    for (;;) {
+        const QString typed = askSaveFileName(tr("Save As"), proposal,
+                                              saveFileTypes().join(";;"), selectedType);
+        // The dialog ran an event loop: the picture may have been closed meanwhile.
+        if (typed.isEmpty() || !document)
+            return QString();
+        const QString fileName = withSuffix(typed, *selectedType);
+        const QFileInfo info(fileName);
+        if (!savedSuffixes().contains(info.suffix().toLower())) {
+            patchfillError(tr("Pictures cannot be saved as %1 files. Save them as JPEG, PNG, "
+                              "BMP, TIFF or WebP.")
+                                   .arg(info.suffix().toUpper()));
+            proposal = info.path() + "/" + info.completeBaseName();
+        } else if (fileName == typed || mayReplace(fileName)) {
+            return fileName;
+        } else {
+            proposal = fileName;
+        }
+        if (!document)
+            return QString();
+    }
+}
+
+bool MainWindow::mayReplace(const QString& fileName)
+{
+    // The file dialog asks before it returns the name of a file that exists; a name completed
+    // afterwards has to be asked about here.
+    if (!QFileInfo::exists(fileName))
+        return true;
+    MessageDlg dialog(this);
+    dialog.label->setTextFormat(Qt::PlainText);
+    dialog.label->setText(tr("%1 already exists.\nDo you want to replace it?")
+                                  .arg(QFileInfo(fileName).fileName()));
+    dialog.buttonBox->addButton(tr("Yes"), QDialogButtonBox::YesRole);
+    dialog.buttonBox->addButton(tr("No"), QDialogButtonBox::NoRole);
+    // Esc and the close box replace nothing.
+    return dialog.exec() == QDialogButtonBox::YesRole;
 }
 
 bool MainWindow::closeImage()
@@ -1499,14 +1582,20 @@ void MainWindow::saveMask()
     if (!document)
         return;
     interruptForDialog();
-    QString selectedType = MaskFileType;
-    QString fileName = askSaveFileName(tr("Save As"), suggestedBaseName() + "-mask",
-                                       MaskFileType, &selectedType);
-    // The dialog ran an event loop: the picture may have been closed meanwhile.
-    if (fileName.isEmpty() || !document)
-        return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += ".png";
+    QString fileName = suggestedBaseName() + "-mask";
+    for (;;) {
+        QString selectedType = MaskFileType;
+        const QString typed = askSaveFileName(tr("Save As"), fileName, MaskFileType,
+                                              &selectedType);
+        // The dialog ran an event loop: the picture may have been closed meanwhile.
+        if (typed.isEmpty() || !document)
+            return;
+        fileName = QFileInfo(typed).suffix().isEmpty() ? typed + ".png" : typed;
+        if (fileName == typed || mayReplace(fileName))
+            break;
+        if (!document)
+            return;
+    }
     // Written under a fresh name and moved over the target only when complete, so that a
     // failed write never leaves an earlier mask file truncated.
     QSaveFile file(fileName);
@@ -1521,13 +1610,17 @@ void MainWindow::loadMask()
     if (!document)
         return;
     interruptForDialog();
+    // Masks come as Save Mask writes them, but also as black and white pictures of other tools.
     const QString fileName = askOpenFileName(
-            tr("Open Mask"), QFileInfo(windowFilePath()).canonicalPath(), MaskFileType);
+            tr("Open Mask"), QFileInfo(windowFilePath()).canonicalPath(),
+            QStringList{MaskFileType, tr("Pictures (%1)").arg(readablePatterns()),
+                        tr("All files (*)")}
+                    .join(";;"));
     if (fileName.isEmpty() || !document)
         return;
-    // Red marks only: the file as Save Mask writes it.
+    // Red marks, or white ones in a file without red, as the command line reads masks.
     const MaskFile maskFile = readMaskFile(fileName, document->imageLayer->image->size(),
-                                           MaskMarks{MaskColor, false});
+                                           MaskMarks{MaskColor, true});
     switch (maskFile.problem) {
     case MaskFile::NoProblem:
         break;

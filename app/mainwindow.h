@@ -164,6 +164,14 @@ private:
     // Save As with the file type `typeIndex` (of saveFileTypes) preselected and `suggestion` as
     // the name.
     bool saveAsType(int typeIndex, const QString& suggestion);
+    // Asks for the name to save the picture under until the user gives one that can be written,
+    // or cancels (an empty name). A name without a picture suffix is completed with the one of
+    // the file type chosen (`selectedType`, updated to the user's choice) before anything is
+    // asked about replacing it; a type that cannot be saved is named as such and asked again.
+    QString askPictureName(const QString& suggestion, QString* selectedType);
+    // Whether `fileName` may be written: yes when it does not exist, otherwise only when the
+    // user says so.
+    bool mayReplace(const QString& fileName);
     // Asks to save a modified picture. False when the user cancels or the save fails.
     bool maybeSave();
     // Closes the open picture without asking.

@@ -11,7 +11,8 @@ inline constexpr char MarkerSize[] = "Settings/MarkerSize";
 inline constexpr char MagicWandTolerance[] = "Settings/MagicWandTolerance";
 inline constexpr char SaveFormat[] = "Settings/Format";
 inline constexpr char Folder[] = "Settings/Folder";
-inline constexpr char DefaultQuality[] = "Settings/DefaultQuality";
+inline constexpr char DefaultQuality[] = "Settings/DefaultQuality";   // JPEG's
+inline constexpr char WebPQuality[] = "Settings/WebPQuality";
 inline constexpr char ShowFirstStartScreen[] = "Settings/ShowFirstStartScreen";
 inline constexpr char HelpWindowGeometry[] = "Settings/HelpWindowGeometry";
 

@@ -12,9 +12,20 @@
 #include "settingsdlg.h"
 #include "sliderspinbox.h"
 
-QualityDlg::QualityDlg(QWidget* parent) : QDialog(parent)
+namespace {
+
+// Where the quality of `format` is stored. JPEG's key is the one every version has used.
+const char* qualityKey(const QByteArray& format)
 {
-    const int quality = defaultQuality();
+    return format == "webp" ? PreferenceKeys::WebPQuality : PreferenceKeys::DefaultQuality;
+}
+
+} // namespace
+
+QualityDlg::QualityDlg(QWidget* parent, const QByteArray& format)
+    : QDialog(parent), format(format)
+{
+    const int quality = defaultQuality(format);
 
     // Created beside the dialog; the layout below moves it in.
     qualityBox = new SliderSpinBox(parent);
@@ -37,14 +48,18 @@ QualityDlg::QualityDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
-int QualityDlg::defaultQuality()
+int QualityDlg::defaultQuality(const QByteArray& format)
 {
-    return SettingsDlg::storedInt(PreferenceKeys::DefaultQuality, 85, MinimumQuality,
-                                  MaximumQuality);
+    return SettingsDlg::storedInt(qualityKey(format), 85, MinimumQuality, MaximumQuality);
+}
+
+bool QualityDlg::isLossy(const QByteArray& format)
+{
+    return format == "jpeg" || format == "webp";
 }
 
 void QualityDlg::accepted()
 {
-    QSettings().setValue(PreferenceKeys::DefaultQuality, qualityBox->slider->value());
+    QSettings().setValue(qualityKey(format), qualityBox->slider->value());
     accept();
 }

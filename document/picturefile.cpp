@@ -14,6 +14,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <iterator>
 #include <utility>
@@ -288,6 +289,54 @@ bool replaceFile(const QString& from, const QString& to)
 #endif
 }
 
+// Whether JPEG data run up to their end marker. The markers are walked as a decoder walks them:
+// each segment's length is skipped, and after a start of scan the coded data run to the next
+// marker (a 0xFF byte that is neither stuffing nor a restart). Data after the end marker (the
+// trailers some cameras and phones append) do not matter.
+bool jpegReachesItsEnd(const uchar* data, qint64 size)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    qint64 at = 2;
+    while (at + 1 < size) {
+        if (data[at] != 0xFF) {
+            // Stray bytes between segments, which the decoder skips too.
+            const void* next = std::memchr(data + at, 0xFF, size_t(size - at));
+            if (!next)
+                return false;
+            at = static_cast<const uchar*>(next) - data;
+            continue;
+        }
+        const uchar marker = data[at + 1];
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0xFF) {   // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {   // no length of their own
+            at += 2;
+            continue;
+        }
+        if (at + 3 >= size)
+            return false;
+        at += 2 + ((qint64(data[at + 2]) << 8) | data[at + 3]);
+        if (marker != 0xDA)
+            continue;
+        while (at + 1 < size) {
+            const void* next = std::memchr(data + at, 0xFF, size_t(size - at - 1));
+            if (!next)
+                return false;
+            at = static_cast<const uchar*>(next) - data;
+            const uchar following = data[at + 1];
+            if (following != 0x00 && !(following >= 0xD0 && following <= 0xD7))
+                break;
+            at += 2;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QImage* loadPicture(const QString& fileName, QSize* refusedSize)
@@ -328,6 +377,19 @@ QImage* loadPicture(const QString& fileName, QSize* refusedSize)
 bool declaresBrokenSize(QImageReader& reader)
 {
     return reader.supportsOption(QImageIOHandler::Size) && !reader.size().isValid();
+}
+
+bool pictureCutShort(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || QImageReader::imageFormat(&file) != "jpeg")
+        return false;
+    const qint64 size = file.size();
+    const uchar* data = size > 0 ? file.map(0, size) : nullptr;
+    if (data)
+        return !jpegReachesItsEnd(data, size);
+    const QByteArray whole = file.readAll();
+    return !jpegReachesItsEnd(reinterpret_cast<const uchar*>(whole.constData()), whole.size());
 }
 
 bool is32Bit(const QImage& image)
@@ -373,14 +435,30 @@ bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)
     }
 }
 
+QImage::Format savedFormat(QImage::Format imageFormat)
+{
+    switch (imageFormat) {
+    case QImage::Format_Grayscale16:
+        return QImage::Format_Grayscale8;
+    case QImage::Format_RGBX64:
+        return QImage::Format_RGB32;
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return QImage::Format_ARGB32;
+    default:
+        return imageFormat;
+    }
+}
+
 bool savePicture(const QImage& picture, QImage::Format imageFormat, const QString& fileName,
                  int quality, Exiv2::ExifData& exifData)
 {
     if (picture.isNull() || fileName.isEmpty())
         return false;
     // Format conversion keeps the colour space, so the writer embeds the opened file's profile.
-    QImage image = picture.format() == imageFormat ? sharedPixels(picture)
-                                                   : picture.convertToFormat(imageFormat);
+    const QImage::Format format = savedFormat(imageFormat);
+    QImage image = picture.format() == format ? sharedPixels(picture)
+                                              : picture.convertToFormat(format);
     image.setDotsPerMeterX(SavedDotsPerMeter);
     image.setDotsPerMeterY(SavedDotsPerMeter);
 

@@ -40,6 +40,12 @@ QImage* loadPicture(const QString& fileName, QSize* refusedSize = nullptr);
 // is decoded: its decoder might allocate any amount for it.
 bool declaresBrokenSize(QImageReader& reader);
 
+// Whether the picture file ends before its picture does, as a file cut short by an interrupted
+// copy or download does. Only JPEG needs asking: its reader decodes such a file, grey where the
+// data are missing, and reports success, while the other readers refuse it. False for every
+// file of another format and for one that cannot be read at all.
+bool pictureCutShort(const QString& fileName);
+
 // Whether the pixels of `image` are 32-bit values (RGB32 or ARGB32): the form the document's
 // layers hold and mask colours are looked for in.
 bool is32Bit(const QImage& image);
@@ -61,8 +67,14 @@ QStringList readableSuffixes();
 // that point, when the metadata library cannot read the file.
 bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData);
 
+// The format a picture read in `imageFormat` is saved in: that format, except that pictures of
+// more than 8 bits a channel (16-bit PNG and TIFF, raw) are saved at 8 bits, as they were
+// edited (grey stays grey, transparency stays).
+QImage::Format savedFormat(QImage::Format imageFormat);
+
 // Saves `picture` (the document's 32-bit raster) as `fileName` in the format chosen by the
-// name's suffix, converted back to `imageFormat` (the format the picture was read in), at 300
+// name's suffix, converted back to savedFormat(`imageFormat`) (`imageFormat` being the format
+// the picture was read in), at 300
 // dots per inch, with `quality` handed to the image writer, then puts `exifData` with the
 // Software tag set to "Patchfill" into the file (the tag stays in `exifData`). The picture's
 // colour profile is kept.

@@ -1,9 +1,12 @@
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
 #include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
@@ -79,6 +82,13 @@ private slots:
     void saveAsAddsTheTypesSuffix_data();
     void saveAsAddsTheTypesSuffix();
     void saveAsHasItsKeyEverywhere();
+    void completedNameIsAskedAboutBeforeReplacing_data();
+    void completedNameIsAskedAboutBeforeReplacing();
+    void unsavedTypeIsNamedBeforeAnyQuality();
+    void saveUsesTheQualityOfItsFormat();
+    void damagedPictureOpensWithAWarning();
+    void masksOfOtherToolsAreRead_data();
+    void masksOfOtherToolsAreRead();
     void dialogsOutlivedByTheirPicture_data();
     void dialogsOutlivedByTheirPicture();
     void saveWritesTheCurrentFile();
@@ -404,6 +414,11 @@ void tst_DocumentCommands::saveAsFileTypes_data()
     QTest::newRow("TIFF") << TiffType << "out.tif" << -1 << true << QByteArray("tiff") << 3;
     QTest::newRow("WebP at quality 80") << WebpType << "out.webp" << 80 << true
                                         << QByteArray("webp") << 4;
+    // The quality is asked for lossy files only, and then for the format written.
+    QTest::newRow("JPEG type, .png name") << JpegType << "out.png" << -1 << true
+                                          << QByteArray("png") << 0;
+    QTest::newRow("WebP type, .jpg name") << WebpType << "out.jpg" << 70 << true
+                                          << QByteArray("jpeg") << 4;
 }
 
 void tst_DocumentCommands::saveAsFileTypes()
@@ -440,8 +455,11 @@ void tst_DocumentCommands::saveAsFileTypes()
     QCOMPARE(formatOf(target), format);
     QCOMPARE(window->windowFilePath(), QFileInfo(target).canonicalFilePath());
     QCOMPARE(window->statusBar()->currentMessage(), QString("File saved"));
-    if (quality > 0)
-        QCOMPARE(QualityDlg::defaultQuality(), quality);
+    // Each lossy format keeps its own quality: the other one is untouched.
+    if (quality > 0) {
+        QCOMPARE(QualityDlg::defaultQuality(format), quality);
+        QCOMPARE(QualityDlg::defaultQuality(format == "webp" ? "jpeg" : "webp"), 85);
+    }
 
     const ScriptedWindow::Question& asked = window->questions.last();
     QCOMPARE(asked.caption, QString("Save As"));
@@ -515,6 +533,210 @@ void tst_DocumentCommands::saveAsHasItsKeyEverywhere()
 {
     // Whatever the desktop's key scheme: the plain X11 one has no Save As key of its own.
     QVERIFY(window->saveAsAct->shortcuts().contains(QKeySequence("Ctrl+Shift+S")));
+}
+
+void tst_DocumentCommands::completedNameIsAskedAboutBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("route");   // "save as", "save prompt", "save mask"
+    QTest::addColumn<QString>("typed");   // in the file dialog
+    QTest::addColumn<QString>("existing"); // a file there before, unrelated to the picture
+    QTest::addColumn<int>("answer");      // to the question; InvalidRole dismisses it
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+
+    const int yes = QDialogButtonBox::YesRole;
+    const int no = QDialogButtonBox::NoRole;
+    const int dismissed = QDialogButtonBox::InvalidRole;
+    QTest::newRow("save as, replace") << "save as" << "photo2" << "photo2.jpg" << yes << true
+                                      << true;
+    QTest::newRow("save as, keep") << "save as" << "photo2" << "photo2.jpg" << no << true
+                                   << false;
+    QTest::newRow("save as, question dismissed") << "save as" << "photo2" << "photo2.jpg"
+                                                 << dismissed << true << false;
+    QTest::newRow("save as, a dot in the name") << "save as" << "photo.v2" << "photo.v2.jpg"
+                                                << no << true << false;
+    // The dialog itself asked about a name it returned whole.
+    QTest::newRow("save as, name with its suffix") << "save as" << "photo2.jpg" << "photo2.jpg"
+                                                   << no << false << true;
+    QTest::newRow("save as, nothing there") << "save as" << "photo3" << "photo2.jpg" << no
+                                            << false << false;
+    QTest::newRow("save prompt, keep") << "save prompt" << "photo2" << "photo2.jpg" << no
+                                       << true << false;
+    QTest::newRow("save prompt, replace") << "save prompt" << "photo2" << "photo2.jpg" << yes
+                                          << true << true;
+    QTest::newRow("save mask, keep") << "save mask" << "beach-mask" << "beach-mask.png" << no
+                                     << true << false;
+    QTest::newRow("save mask, replace") << "save mask" << "beach-mask" << "beach-mask.png"
+                                        << yes << true << true;
+}
+
+// The file dialog asks about replacing the name it returns; a suffix added afterwards makes
+// another name, which must be asked about before it is written. Declining asks for a name again.
+void tst_DocumentCommands::completedNameIsAskedAboutBeforeReplacing()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+
+    QSettings().setValue("Settings/Format", route == "save mask" ? 2 : 0);
+    openFile(writePicture("beach.png", pattern(12, 10)));
+    markMask(QRect(2, 2, 3, 3));
+    const QString other = dir.filePath(existing);
+    QFile::remove(other);
+    {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an unrelated file");
+    }
+    window->answers.enqueue({dir.filePath(typed), route == "save mask" ? PngType : JpegType});
+    // A second name dialog, after a declined replacement, is cancelled.
+    DialogAnswer<QualityDlg> quality([](QualityDlg* dialog) { dialog->accepted(); });
+    // The message boxes in the order they come: the save prompt first on its route.
+    QList<QDialogButtonBox::ButtonRole> roles{QDialogButtonBox::ButtonRole(answer)};
+    if (route == "save prompt")
+        roles.prepend(QDialogButtonBox::YesRole);
+    QStringList texts;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<MessageDlg*>(QApplication::activeModalWidget());
+        if (!dialog || roles.isEmpty())
+            return;
+        texts.append(dialog->label->text());
+        const QDialogButtonBox::ButtonRole role = roles.takeFirst();
+        for (QAbstractButton* button : dialog->buttonBox->buttons()) {
+            if (dialog->buttonBox->buttonRole(button) == role) {
+                button->click();
+                return;
+            }
+        }
+        dialog->reject();
+    });
+    answering.start(10);
+
+    if (route == "save mask") {
+        window->saveMask();
+    } else if (route == "save as") {
+        window->saveAs();
+    } else {
+        window->setWindowModified(true);
+        window->closeImage();
+    }
+
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() != "an unrelated file", replaced);
+    const QString question =
+            QFileInfo(other).fileName() + " already exists.\nDo you want to replace it?";
+    QCOMPARE(texts.contains(question), asked);
+    // Declined: the name dialog comes again, with the completed name.
+    QCOMPARE(window->questions.size(), asked && !replaced ? 2 : 1);
+    if (asked && !replaced)
+        QCOMPARE(window->questions.last().suggestion, other);
+}
+
+void tst_DocumentCommands::unsavedTypeIsNamedBeforeAnyQuality()
+{
+    openFile(writePicture("beach.png", pattern(6, 5)));
+    const QString gif = dir.filePath("foo.gif");
+    window->answers.enqueue({gif, JpegType});
+    DialogAnswer<QualityDlg> quality([](QualityDlg* dialog) { dialog->accepted(); });
+    MessageAnswer error;
+
+    QVERIFY(!window->saveAs());  // the name dialog, asked again, is cancelled
+    QCOMPARE(error.text, QString("Pictures cannot be saved as GIF files. Save them as JPEG, PNG, "
+                                 "BMP, TIFF or WebP."));
+    QCOMPARE(quality.opened, 0);
+    QVERIFY(!QFile::exists(gif));
+    QCOMPARE(window->questions.size(), 2);
+    QCOMPARE(window->questions.last().suggestion, dir.filePath("foo"));
+}
+
+// A WebP saved at a low quality leaves JPEG's alone: a later Save of a JPEG, which asks
+// nothing, writes it at the JPEG quality.
+void tst_DocumentCommands::saveUsesTheQualityOfItsFormat()
+{
+    const QImage picture = pattern(64, 48);
+    openFile(writePicture("beach.png", picture));
+    window->answers.enqueue({dir.filePath("small.webp"), WebpType});
+    DialogAnswer<QualityDlg> quality([](QualityDlg* dialog) {
+        dialog->qualityBox->slider->setValue(40);
+        dialog->accepted();
+    });
+    QVERIFY(window->saveAs());
+    QCOMPARE(quality.opened, 1);
+
+    const QString jpeg = writePicture("photo.jpg", picture);
+    openFile(jpeg);
+    QVERIFY(window->save());
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    QImageWriter writer(&expected, "jpeg");
+    writer.setQuality(85);
+    QVERIFY(writer.write(window->document->imageLayer->image->convertToFormat(
+            QImage::Format_RGB32)));
+    QCOMPARE(QImage(jpeg).convertToFormat(QImage::Format_RGB32),
+             QImage::fromData(expected.data(), "jpeg").convertToFormat(QImage::Format_RGB32));
+}
+
+void tst_DocumentCommands::damagedPictureOpensWithAWarning()
+{
+    const QString name = writePicture("cut.jpg", pattern(200, 150));
+    QFile file(name);
+    QVERIFY(file.resize(file.size() / 2));
+    MessageAnswer warning;
+    window->loadFile(name);
+    QVERIFY(window->document); // what could be read is open
+    QCOMPARE(warning.text,
+             QString("The file %1 is damaged: the end of the picture is missing.").arg(name));
+
+    MessageAnswer none;
+    window->loadFile(writePicture("whole.jpg", pattern(200, 150)));
+    QVERIFY(window->document);
+    QTest::qWait(50);
+    QCOMPARE(none.opened, 0);
+}
+
+void tst_DocumentCommands::masksOfOtherToolsAreRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<QRect>("marked"); // empty: the file marks nothing
+
+    QTest::newRow("black and white PNG") << "bw-mask.png" << false << QRect(3, 2, 5, 4);
+    QTest::newRow("grey PNG") << "grey-mask.png" << true << QRect(1, 1, 6, 7);
+    QTest::newRow("black and white BMP") << "bw-mask.bmp" << false << QRect(0, 0, 4, 10);
+    QTest::newRow("all black") << "black-mask.png" << false << QRect();
+}
+
+// Load Mask reads the masks the command line reads: white marks in a file without red ones.
+void tst_DocumentCommands::masksOfOtherToolsAreRead()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, grey);
+    QFETCH(QRect, marked);
+
+    QImage mask(20, 10, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    QPainter(&mask).fillRect(marked, Qt::white);
+    const QString fileName = writePicture(name, mask);
+    openFile(writePicture("beach.png", pattern(20, 10)));
+    window->answers.enqueue({fileName, QString()});
+    MessageAnswer error;
+    window->loadMask();
+
+    if (marked.isEmpty()) {
+        QCOMPARE(error.text, QString("Empty mask"));
+        QVERIFY(window->document->mask->bounds.isEmpty());
+        return;
+    }
+    QCOMPARE(error.opened, 0);
+    QCOMPARE(window->document->mask->bounds, marked);
+    QCOMPARE(window->document->mask->image->pixel(marked.topLeft()), MaskColor);
+    QCOMPARE(window->document->mask->image->pixel(marked.bottomRight()), MaskColor);
+    QCOMPARE(window->document->mask->image->pixel(marked.right() + 1, marked.top()), 0u);
 }
 
 void tst_DocumentCommands::dialogsOutlivedByTheirPicture_data()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -199,6 +200,8 @@ private slots:
     void colourProfileSurvives();
     void unreadableFiles_data();
     void unreadableFiles();
+    void filesCutShort_data();
+    void filesCutShort();
     void targetReplacedOnlyBySavedPicture_data();
     void targetReplacedOnlyBySavedPicture();
     void oversizedExifLeavesOutLargestFirst_data();
@@ -435,23 +438,34 @@ void tst_PictureFile::savingKeepsThePicturesOwnData()
 void tst_PictureFile::pictureGoesBackToItsReadFormat_data()
 {
     QTest::addColumn<QImage>("original");
+    QTest::addColumn<int>("savedFormat");
 
     QImage gray(8, 8, QImage::Format_Grayscale8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             gray.scanLine(y)[x] = uchar(x * 30 + y);
-    QTest::newRow("8-bit grayscale") << gray;
+    QTest::newRow("8-bit grayscale") << gray << int(QImage::Format_Grayscale8);
 
     QImage palette(8, 8, QImage::Format_Indexed8);
     palette.setColorTable({0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             palette.setPixel(x, y, uint((x + y) % 3));
-    QTest::newRow("8-bit palette") << palette;
+    QTest::newRow("8-bit palette") << palette << int(QImage::Format_Indexed8);
 
     QImage alpha(8, 8, QImage::Format_ARGB32);
     alpha.fill(0x80FF8000);
-    QTest::newRow("with alpha") << alpha;
+    QTest::newRow("with alpha") << alpha << int(QImage::Format_ARGB32);
+
+    // Edited at 8 bits a channel, so saved so: 16 bits would double the file and add nothing.
+    QTest::newRow("16-bit grayscale") << gray.convertToFormat(QImage::Format_Grayscale16)
+                                      << int(QImage::Format_Grayscale8);
+    QImage colour(8, 8, QImage::Format_ARGB32);
+    colour.fill(0xFF2080C0);
+    QTest::newRow("16-bit colour") << colour.convertToFormat(QImage::Format_RGBX64)
+                                   << int(QImage::Format_RGB32);
+    QTest::newRow("16-bit with alpha") << colour.convertToFormat(QImage::Format_RGBA64)
+                                       << int(QImage::Format_ARGB32);
 }
 
 // The document edits every picture at 32 bits; saving writes it back in the format it was read
@@ -459,6 +473,7 @@ void tst_PictureFile::pictureGoesBackToItsReadFormat_data()
 void tst_PictureFile::pictureGoesBackToItsReadFormat()
 {
     QFETCH(QImage, original);
+    QFETCH(int, savedFormat);
 
     const QString source = path("source.png");
     QVERIFY(original.save(source));
@@ -471,7 +486,7 @@ void tst_PictureFile::pictureGoesBackToItsReadFormat()
     QVERIFY(savePicture(opened.image, opened.readFormat, saved, 85, opened.exifData));
 
     const QImage back(saved);
-    QCOMPARE(back.format(), original.format());
+    QCOMPARE(int(back.format()), savedFormat);
     QCOMPARE(back.pixel(3, 3), edit);
     QCOMPARE(back.pixel(6, 6), original.pixel(6, 6));
     QCOMPARE(back.pixel(0, 7), original.pixel(0, 7));
@@ -520,6 +535,60 @@ void tst_PictureFile::colourProfileSurvives()
     QCOMPARE(back.colorSpace().isValid(), withProfile);
     if (withProfile)
         QCOMPARE(back.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+}
+
+void tst_PictureFile::filesCutShort_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("options"); // "progressive", "trailer"
+    QTest::addColumn<double>("keptPart");    // of the file's bytes; 1: all
+    QTest::addColumn<bool>("cutShort");
+
+    QTest::newRow("whole JPEG") << "whole.jpg" << QByteArray() << 1.0 << false;
+    QTest::newRow("JPEG cut in half") << "half.jpg" << QByteArray() << 0.5 << true;
+    QTest::newRow("JPEG without its last two bytes") << "end.jpg" << QByteArray() << -2.0 << true;
+    QTest::newRow("whole progressive JPEG") << "p.jpg" << QByteArray("progressive") << 1.0
+                                            << false;
+    QTest::newRow("progressive JPEG cut short") << "pcut.jpg" << QByteArray("progressive")
+                                                << 0.7 << true;
+    // Phones append their own data after the picture's end.
+    QTest::newRow("JPEG with a trailer") << "trailer.jpg" << QByteArray("trailer") << 1.0
+                                         << false;
+    QTest::newRow("JPEG cut before its trailer") << "trailercut.jpg" << QByteArray("trailer")
+                                                 << 0.4 << true;
+    // The other readers refuse such files: nothing to tell.
+    QTest::newRow("whole PNG") << "whole.png" << QByteArray() << 1.0 << false;
+    QTest::newRow("missing file") << "missing.jpg" << QByteArray("missing") << 1.0 << false;
+}
+
+// A JPEG whose end is missing decodes, grey where data are missing, and its reader says
+// nothing: only pictureCutShort() tells.
+void tst_PictureFile::filesCutShort()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, options);
+    QFETCH(double, keptPart);
+
+    const QString file = path(name);
+    if (options != "missing") {
+        QImageWriter writer(file);
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(options == "progressive");
+        QVERIFY(writer.write(photoLike(QSize(300, 200), false)));
+        if (options == "trailer") {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::Append));
+            out.write(QByteArray(5000, '\x5a') + "\xff\xd8 not a picture");
+        }
+        QFile cut(file);
+        const qint64 size = cut.size();
+        QVERIFY(cut.resize(keptPart < 0 ? size + qint64(keptPart) : qint64(size * keptPart)));
+        if (name.endsWith(".jpg")) {
+            std::unique_ptr<QImage> read(loadPicture(file));
+            QVERIFY(read); // read as far as it goes
+        }
+    }
+    QTEST(pictureCutShort(file), "cutShort");
 }
 
 void tst_PictureFile::unreadableFiles_data()

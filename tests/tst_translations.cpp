@@ -306,14 +306,14 @@ void tst_Translations::writtenInTheLanguagesScript_data()
                         << QString::fromUtf8("開關圖層選擇儲檔畫筆從貼複製說設線區處範為");
 }
 
-// Apart from the product and brand names, every letter of a translation belongs to the script
+// Apart from the product, brand and file format names, every letter of a translation belongs to the script
 // of its language: Serbian in Cyrillic, Chinese in simplified characters, no English left over.
 void tst_Translations::writtenInTheLanguagesScript()
 {
     QFETCH(QString, code);
     QFETCH(QList<int>, scripts);
     QFETCH(QString, forbidden);
-    static const QRegularExpression names("Patchfill|Facebook|Twitter");
+    static const QRegularExpression names("Patchfill|Facebook|Twitter|JPEG|PNG|BMP|TIFF|WebP");
     QStringList problems;
     for (const Message& m : sources.value(code)) {
         const QString text = QString(m.translation).remove(names);

@@ -359,6 +359,24 @@ Do you want to save your changes?</source>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>الصورة كبيرة جدًا: %1 ميغابكسل (%2 × %3 بكسل). يفتح Patchfill الصور التي لا يتجاوز حجمها %4 ميغابكسل.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>لا يمكن حفظ الصور كملفات %1. احفظها بصيغة JPEG أو PNG أو BMP أو TIFF أو WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>الملف %1 موجود بالفعل.
+هل تريد استبداله؟</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>الملف %1 تالف: نهاية الصورة مفقودة.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>لا توجد ذاكرة كافية للاحتفاظ بهذه الخطوة للتراجع. تُركت الصورة كما كانت.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

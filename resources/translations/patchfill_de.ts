@@ -359,6 +359,24 @@ Möchten Sie die Änderungen speichern?</translation>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>Das Bild ist zu groß: %1 Megapixel (%2 × %3 Pixel). Patchfill öffnet Bilder mit bis zu %4 Megapixeln.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Bilder können nicht als %1-Dateien gespeichert werden. Speichern Sie sie als JPEG, PNG, BMP, TIFF oder WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existiert bereits.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>Die Datei %1 ist beschädigt: Das Ende des Bildes fehlt.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>Nicht genug Speicher, um diesen Schritt zum Rückgängigmachen aufzubewahren. Das Bild bleibt unverändert.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

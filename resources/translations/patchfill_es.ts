@@ -359,6 +359,24 @@ Do you want to save your changes?</source>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>La imagen es demasiado grande: %1 megapíxeles (%2 × %3 píxeles). Patchfill abre imágenes de hasta %4 megapíxeles.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Las imágenes no se pueden guardar como archivos %1. Guárdelas como JPEG, PNG, BMP, TIFF o WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 ya existe.
+¿Desea reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>El archivo %1 está dañado: falta el final de la imagen.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>No hay memoria suficiente para conservar este paso para deshacer. La imagen se ha dejado como estaba.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

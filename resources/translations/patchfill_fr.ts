@@ -359,6 +359,24 @@ Voulez-vous enregistrer les modifications ?</translation>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>L&apos;image est trop grande : %1 mégapixels (%2 × %3 pixels). Patchfill ouvre les images d&apos;au plus %4 mégapixels.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Les images ne peuvent pas être enregistrées en fichiers %1. Enregistrez-les en JPEG, PNG, BMP, TIFF ou WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>Le fichier %1 est endommagé : la fin de l&apos;image manque.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>Mémoire insuffisante pour conserver cette étape en vue de l&apos;annulation. L&apos;image est restée telle quelle.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -359,6 +359,24 @@ Salvare le modifiche?</translation>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>L&apos;immagine è troppo grande: %1 megapixel (%2 × %3 pixel). Patchfill apre immagini fino a %4 megapixel.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Le immagini non possono essere salvate come file %1. Salvale come JPEG, PNG, BMP, TIFF o WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 esiste già.
+Vuoi sostituirlo?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>Il file %1 è danneggiato: manca la fine dell&apos;immagine.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>Memoria insufficiente per conservare questo passaggio per l&apos;annullamento. L&apos;immagine è rimasta com&apos;era.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

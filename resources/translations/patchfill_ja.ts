@@ -359,6 +359,24 @@ Do you want to save your changes?</source>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>画像が大きすぎます: %1 メガピクセル (%2 × %3 ピクセル)。Patchfill で開ける画像は %4 メガピクセルまでです。</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>画像を %1 ファイルとして保存することはできません。JPEG、PNG、BMP、TIFF、WebP のいずれかで保存してください。</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 は既に存在します。
+置き換えますか?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>ファイル %1 は破損しています: 画像の終わりの部分がありません。</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>この操作を元に戻すためのメモリが足りません。画像は元のままです。</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

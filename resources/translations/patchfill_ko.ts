@@ -359,6 +359,24 @@ Do you want to save your changes?</source>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>이미지가 너무 큽니다: %1메가픽셀(%2 × %3 픽셀). Patchfill은 최대 %4메가픽셀의 이미지를 열 수 있습니다.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>이미지를 %1 파일로 저장할 수 없습니다. JPEG, PNG, BMP, TIFF 또는 WebP로 저장하세요.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1이(가) 이미 있습니다.
+바꾸시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>파일 %1이(가) 손상되었습니다: 이미지의 끝부분이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>이 단계를 실행 취소용으로 보관할 메모리가 부족합니다. 이미지는 그대로 유지됩니다.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

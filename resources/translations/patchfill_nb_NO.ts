@@ -359,6 +359,24 @@ Vil du lagre endringene?</translation>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>Bildet er for stort: %1 megapiksler (%2 × %3 piksler). Patchfill åpner bilder på opptil %4 megapiksler.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Bilder kan ikke lagres som %1-filer. Lagre dem som JPEG, PNG, BMP, TIFF eller WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 finnes allerede.
+Vil du erstatte den?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>Filen %1 er skadet: slutten av bildet mangler.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>Ikke nok minne til å ta vare på dette trinnet for angring. Bildet er uendret.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

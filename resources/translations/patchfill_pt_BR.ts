@@ -359,6 +359,24 @@ Deseja salvar as alterações?</translation>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>A imagem é grande demais: %1 megapixels (%2 × %3 pixels). O Patchfill abre imagens de até %4 megapixels.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Imagens não podem ser salvas como arquivos %1. Salve-as como JPEG, PNG, BMP, TIFF ou WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 já existe.
+Deseja substituí-lo?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>O arquivo %1 está danificado: o final da imagem está faltando.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>Memória insuficiente para guardar esta etapa para desfazer. A imagem foi mantida como estava.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

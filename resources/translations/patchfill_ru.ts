@@ -359,6 +359,24 @@ Do you want to save your changes?</source>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>Изображение слишком большое: %1 Мп (%2 × %3 пикс.). Patchfill открывает изображения размером не более %4 Мп.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Изображения нельзя сохранять как файлы %1. Сохраните их в формате JPEG, PNG, BMP, TIFF или WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 уже существует.
+Заменить его?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>Файл %1 повреждён: конец изображения отсутствует.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>Недостаточно памяти, чтобы сохранить этот шаг для отмены. Изображение оставлено без изменений.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

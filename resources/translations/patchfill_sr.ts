@@ -359,6 +359,24 @@ Do you want to save your changes?</source>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>Слика је превелика: %1 мегапиксела (%2 × %3 пиксела). Patchfill отвара слике до %4 мегапиксела.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Слике се не могу сачувати као %1 датотеке. Сачувајте их као JPEG, PNG, BMP, TIFF или WebP.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 већ постоји.
+Да ли желите да је замените?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>Датотека %1 је оштећена: недостаје крај слике.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>Нема довољно меморије да се овај корак сачува за поништавање. Слика је остала непромењена.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

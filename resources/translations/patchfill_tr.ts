@@ -359,6 +359,24 @@ Değişiklikleri kaydetmek istiyor musunuz?</translation>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>Resim çok büyük: %1 megapiksel (%2 × %3 piksel). Patchfill en fazla %4 megapiksellik resimleri açar.</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>Resimler %1 dosyası olarak kaydedilemez. JPEG, PNG, BMP, TIFF veya WebP olarak kaydedin.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 zaten var.
+Değiştirmek istiyor musunuz?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>%1 dosyası hasarlı: resmin sonu eksik.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>Bu adımı geri almak üzere saklamak için yeterli bellek yok. Resim olduğu gibi bırakıldı.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -359,6 +359,24 @@ Do you want to save your changes?</source>
         <source>The picture is too large: %1 megapixels (%2 x %3 pixels). Patchfill opens pictures of up to %4 megapixels.</source>
         <translation>图像过大：%1 百万像素（%2 × %3 像素）。Patchfill 最多只能打开 %4 百万像素的图像。</translation>
     </message>
+    <message>
+        <source>Pictures cannot be saved as %1 files. Save them as JPEG, PNG, BMP, TIFF or WebP.</source>
+        <translation>无法将图片保存为 %1 文件。请保存为 JPEG、PNG、BMP、TIFF 或 WebP。</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+要替换它吗?</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged: the end of the picture is missing.</source>
+        <translation>文件 %1 已损坏:图片的末尾部分缺失。</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
+        <translation>内存不足,无法保留此步骤以供撤销。图片保持原样。</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
