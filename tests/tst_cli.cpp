@@ -218,6 +218,8 @@ private slots:
     void usageErrors();
     void helpAndVersion();
     void batchPairsPicturesWithTheirMasks();
+    void batchGivesEveryResultItsOwnName_data();
+    void batchGivesEveryResultItsOwnName();
     void batchRefusesToOverwriteItsPictures();
     void interruptionLeavesNothingBehind();
     void progressBarsOnlyOnATerminal();
@@ -808,6 +810,93 @@ void tst_Cli::batchPairsPicturesWithTheirMasks()
     const CliRun nothing = runCli({"--batch", bare.path(), "--output", output});
     QCOMPARE(nothing.exitCode, 1);
     QVERIFY(nothing.err.startsWith(bare.path() + ": no picture with its mask beside it"));
+}
+
+void tst_Cli::batchGivesEveryResultItsOwnName_data()
+{
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QStringList>("results");   // for each picture; empty when not written
+    QTest::addColumn<QString>("blocked");       // a folder in the way in the output folder
+    QTest::addColumn<int>("exitCode");
+
+    // A camera's or phone's pair: the picture written under its own name gets it, whether it
+    // comes before or after the other by name.
+    QTest::newRow("photo and its HEIC") << QStringList{"beach.heic", "beach.jpg"}
+                                        << QStringList{"beach-heic.jpg", "beach.jpg"} << "" << 0;
+    QTest::newRow("photo and a PPM") << QStringList{"beach.jpg", "beach.ppm"}
+                                     << QStringList{"beach.jpg", "beach-ppm.jpg"} << "" << 0;
+    QTest::newRow("other name taken by a picture")
+            << QStringList{"beach-ppm.jpg", "beach.jpg", "beach.ppm"}
+            << QStringList{"beach-ppm.jpg", "beach.jpg", "beach-ppm-2.jpg"} << "" << 0;
+    QTest::newRow("two types written as JPEG") << QStringList{"beach.pgm", "beach.ppm"}
+                                               << QStringList{"beach.jpg", "beach-ppm.jpg"}
+                                               << "" << 0;
+    QTest::newRow("one type in two cases") << QStringList{"beach.PPM", "beach.ppm"}
+                                           << QStringList{"beach.jpg", "beach-ppm.jpg"} << ""
+                                           << 0;
+    // The results may be copied to a disk that ignores case.
+    QTest::newRow("names differing in case only") << QStringList{"Beach.png", "beach.png"}
+                                                  << QStringList{"Beach.png", "beach-png.png"}
+                                                  << "" << 0;
+    QTest::newRow("other name cannot be written")
+            << QStringList{"beach.jpg", "beach.ppm"} << QStringList{"beach.jpg", ""}
+            << "beach-ppm.jpg" << 1;
+}
+
+// Each picture has a grey square of its own in a corner, so that each result shows which
+// picture it was filled from.
+void tst_Cli::batchGivesEveryResultItsOwnName()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(QStringList, results);
+    QFETCH(QString, blocked);
+    QFETCH(int, exitCode);
+
+    QTemporaryDir in;
+    QTemporaryDir out;
+    const QRect square(0, 0, 16, 16);
+    auto greyOf = [](int i) { return 40 + 80 * i; };
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QByteArray format = QFileInfo(pictures[i]).suffix().toLower().toLatin1();
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            QSKIP(qPrintable("no image plug-in writes " + format + " here"));
+        QImage picture = testPicture(size, object);
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                picture.setPixel(x, y, qRgb(greyOf(i), greyOf(i), greyOf(i)));
+        QVERIFY(picture.save(in.filePath(pictures[i]), format, 95));
+        const QString mask = QFileInfo(pictures[i]).completeBaseName() + "-mask.png";
+        QVERIFY(maskImage(size, object, ProgramMask).save(in.filePath(mask)));
+    }
+    if (!blocked.isEmpty())
+        QVERIFY(QDir(out.path()).mkdir(blocked));
+
+    const CliRun run = runCli({"--quiet", "--seed", "3", "--batch", in.path(), "--output",
+                               out.path()});
+    QCOMPARE(run.exitCode, exitCode);
+    if (blocked.isEmpty())
+        QCOMPARE(run.err, QString());
+    else
+        QVERIFY2(run.err.startsWith(out.filePath(blocked) + ": is a folder"), qPrintable(run.err));
+
+    QStringList expected;
+    for (const QString& result : results)
+        if (!result.isEmpty())
+            expected.append(result);
+    expected.sort();
+    QStringList written = QDir(out.path()).entryList(QDir::Files);
+    written.sort();
+    QCOMPARE(written, expected);
+    for (int i = 0; i < pictures.size(); ++i) {
+        if (results[i].isEmpty())
+            continue;
+        const QImage filled(out.filePath(results[i]));
+        QCOMPARE(filled.size(), size);
+        const int grey = qGray(filled.pixel(square.center()));
+        QVERIFY2(qAbs(grey - greyOf(i)) < 20, qPrintable(QString("%1 from %2: grey %3")
+                                                                 .arg(results[i], pictures[i])
+                                                                 .arg(grey)));
+    }
 }
 
 void tst_Cli::batchRefusesToOverwriteItsPictures()

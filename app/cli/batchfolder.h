@@ -2,6 +2,7 @@
 #define BATCHFOLDER_H
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // A picture of a batch folder and the mask file beside it.
@@ -19,8 +20,14 @@ QString maskFileName(const QString& picture);
 // are the mask files themselves.
 QVector<PictureWithMask> picturesWithMasks(const QString& folder);
 
-// The name of a batch picture's result in `folder`: its own name, or with ".jpg" in place of a
-// suffix whose format cannot take its Exif data back (HEIC, AVIF, JPEG XL, raw).
-QString batchOutputName(const QString& folder, const QString& picture);
+// The names in `folder` of the results of `pictures`, in their order, no two alike even where
+// only case tells them apart (the folder may be on a disk that ignores it). A result is named
+// after its picture, with ".jpg" in place of a suffix whose format cannot take its Exif data back
+// (HEIC, AVIF, JPEG XL, raw, ...). When that name is taken by another result of the same batch
+// (beach.jpg and beach.heic), pictures that keep their own name come first and otherwise the
+// first by name; the others get their type in the name (beach-heic.jpg), then a number
+// (beach-heic-2.jpg) while that is taken too. The names depend on the set of pictures only,
+// not on their order.
+QStringList batchOutputNames(const QString& folder, const QStringList& pictures);
 
 #endif

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRunnable>
 #include <QThread>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -75,7 +77,10 @@ struct Options {
                              "FOLDER"};
     QCommandLineOption output{"output", "With --batch: the folder the filled pictures are "
                                         "written to, under their own names (as .jpg for "
-                                        "formats whose Exif data cannot be written back).",
+                                        "formats whose Exif data cannot be written back). No "
+                                        "two results share a name, not even in another case: "
+                                        "beside beach.jpg, beach.heic is written as "
+                                        "beach-heic.jpg (beach-heic-2.jpg if that is taken too).",
                               "FOLDER"};
     QCommandLineOption donor{"donor", "The area the fill may copy from: opaque green, or white "
                                       "in a black-and-white file. Default: an area around the mask.",
@@ -243,8 +248,19 @@ int readRequest(const QStringList& arguments, Request& request)
 
 using Jobs = std::vector<std::unique_ptr<PictureJob>>;
 
-// One job for each picture of the folder that has its mask beside it, written under its own name
-// into the output folder, which is made when missing.
+// Whether the two paths name one folder, also by way of links, mounts and, on disks that ignore
+// case, another spelling.
+bool sameFolder(const QString& a, const QString& b)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+           && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// One job for each picture of the folder that has its mask beside it, written into the output
+// folder, which is made when missing, under a name no other job of the batch writes.
 int makeBatchJobs(const Request& request, Jobs& jobs)
 {
     const QString& folder = request.folder;
@@ -258,7 +274,7 @@ int makeBatchJobs(const Request& request, Jobs& jobs)
         return ExitFailed;
     }
     // Writing into the pictures' own folder would replace the originals.
-    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(outputFolder).canonicalFilePath())
+    if (sameFolder(folder, outputFolder))
         return usageError("the output folder must not be the folder of the pictures");
     const QVector<PictureWithMask> pairs = picturesWithMasks(folder);
     if (pairs.isEmpty()) {
@@ -266,9 +282,12 @@ int makeBatchJobs(const Request& request, Jobs& jobs)
                            "beach-mask.png)");
         return ExitFailed;
     }
+    QStringList pictures;
     for (const PictureWithMask& pair : pairs)
-        jobs.push_back(std::make_unique<PictureJob>(
-                pair.picture, pair.mask, batchOutputName(outputFolder, pair.picture)));
+        pictures.append(pair.picture);
+    const QStringList outputs = batchOutputNames(outputFolder, pictures);
+    for (int i = 0; i < pairs.size(); ++i)
+        jobs.push_back(std::make_unique<PictureJob>(pairs[i].picture, pairs[i].mask, outputs[i]));
     return Continue;
 }
 
