@@ -13,104 +13,9 @@ set -euo pipefail
 patchfill=$1
 helper=$2
 
-if [ -z "${E2E_UNDER_XVFB:-}" ]; then
-    for tool in xvfb-run xauth xdotool; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed"
-            exit 77
-        fi
-    done
-    export E2E_UNDER_XVFB=1
-    # Two xvfb-run -a started at the same moment can pick the same display number, and one of
-    # them gets no server: that run ends with 75 and is tried again on another display.
-    for attempt in 1 2 3; do
-        status=0
-        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@" || status=$?
-        [ "$status" -eq 75 ] || exit "$status"
-        echo "no X server on attempt $attempt; trying again"
-        sleep $((attempt * 3))
-    done
-    exit 1
-fi
-
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -f "$work/patchfill.log" ]; then
-        echo "--- patchfill's output:" >&2
-        cat "$work/patchfill.log" >&2
-    fi
-    exit 1
-}
-
-# wait_for SECONDS DESCRIPTION COMMAND...: runs COMMAND every half second until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for $what"
-        sleep 0.5
-    done
-}
-
-# The visible top-level window whose title matches the pattern, in the variable `found`.
-find_window() {
-    [ -z "$app_pid" ] || app_running
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ]
-}
-
-app_running() {
-    kill -0 "$app_pid" 2>/dev/null && return 0
-    # The X server went away under it (another xvfb-run took the same display number): try
-    # again on another display.
-    if grep -q "could not connect to display" "$work/patchfill.log" 2>/dev/null; then
-        app_pid=
-        echo "patchfill found no X server"
-        exit 75
-    fi
-    fail "patchfill ended unexpectedly"
-}
-
-# No window manager runs here, so each window gets the keyboard explicitly.
-focus() {
-    timeout 10 xdotool windowfocus --sync "$1" || xdotool windowfocus "$1"
-}
-
-# A private home and settings folder: no first-start screen, a known marker size, and a high
-# JPEG quality so that the unchanged part of the picture stays close to the original.
-export HOME=$work/home
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/Norvane" "$XDG_RUNTIME_DIR" "$work/photos"
-chmod 700 "$XDG_RUNTIME_DIR"
-cat >"$XDG_CONFIG_HOME/Norvane/Patchfill.conf" <<'EOF'
-[Settings]
-ShowFirstStartScreen=false
-MarkerSize=40
-DefaultQuality=95
-EOF
-export QT_QPA_PLATFORM=xcb
-# Without a desktop, Qt's plain X11 key scheme gives Save As no shortcut; take GNOME's, which has
-# Ctrl+Shift+S, with Qt's own dialogs.
-export QT_QPA_PLATFORMTHEME=gnome
-
-x_server_up() { xdotool getdisplaygeometry >/dev/null 2>&1; }
-if ! x_server_up; then
-    sleep 2
-    x_server_up || exit 75
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e-common.sh
+source "$here/e2e-common.sh"
 
 photo=$work/photos/photo.jpg
 "$helper" make "$photo" || fail "cannot make the test photograph"
@@ -160,7 +65,7 @@ xdotool key F5
 wait_for 300 "the fill to end (a '*' in the title)" title_modified
 
 # save_as NAME: Save As with the real dialogs, typing NAME into the file dialog and accepting
-# the quality dialog (the stored file type is JPEG, so it always asks).
+# the quality dialog, which comes for a JPEG name only (the stored file type is JPEG).
 save_as() {
     local name=$1
     focus "$window"
@@ -172,9 +77,11 @@ save_as() {
     xdotool key ctrl+a
     xdotool type --delay 40 "$name"
     xdotool key Return
-    wait_for 60 "the Quality dialog" find_window '^Quality'
-    focus "$found"
-    xdotool key Return
+    if [[ $name == *.jpg ]]; then
+        wait_for 60 "the Quality dialog" find_window '^Quality'
+        focus "$found"
+        xdotool key Return
+    fi
     wait_for 60 "$name to be written" test -s "$work/photos/$name"
     # The title follows the new current file once the save is complete.
     wait_for 30 "the title to name $name" sh -c "xdotool getwindowname '$window' | grep -qF '$name'"
