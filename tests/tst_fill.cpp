@@ -9,6 +9,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "donor.h"
 #include "fixtures.h"
 #include "guidelayer.h"
+#include "imagechangecommand.h"
 #include "imagelayer.h"
 #include "lassoaction.h"
 #include "linechangecommand.h"
@@ -133,6 +136,7 @@ private slots:
     void cancel();
     void failures_data();
     void failures();
+    void fillThreadThatCannotStart();
     void newFillRefusedWhileCancelledOneFinishes();
     void documentOutlivesTheFill_data();
     void documentOutlivesTheFill();
@@ -341,6 +345,70 @@ void tst_Fill::failures()
     QVERIFY(!window->isWindowModified());
     QVERIFY(window->isEnabled());
     QVERIFY(window->patchfillAct->isEnabled());
+}
+
+namespace {
+
+// While it lives, every new thread asks for a stack of a terabyte, which no system gives: no
+// thread can start, as when memory or the system's threads have run out.
+class ThreadsCannotStart
+{
+public:
+    ThreadsCannotStart()
+    {
+        pthread_getattr_default_np(&saved);
+        pthread_attr_t huge;
+        pthread_getattr_default_np(&huge);
+        pthread_attr_setstacksize(&huge, size_t(1) << 40);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~ThreadsCannotStart()
+    {
+        pthread_setattr_default_np(&saved);
+        pthread_attr_destroy(&saved);
+    }
+
+private:
+    pthread_attr_t saved;
+};
+
+} // namespace
+
+// A fill whose thread cannot start says so and leaves the window as it was, usable.
+void tst_Fill::fillThreadThatCannotStart()
+{
+    openMaskedPicture();
+    Document* document = window->document;
+    const QImage before = *document->imageLayer->image;
+    const Marks marks(*document);
+    const int steps = document->undoStack.count();
+    // The thread that stores undo snapshots is not the one under test here.
+    delete ImageChangeCommand::makeSnapshot(before, QRect(0, 0, 2, 2));
+    Snapshot::finishStoring();
+
+    QString shown;
+    DialogAnswer<MessageDlg> answer([&](MessageDlg* dialog) {
+        shown = dialog->label->text();
+        dialog->buttonBox->buttons().value(0)->click();
+    });
+    {
+        ThreadsCannotStart noThreads;
+        window->patchfill();
+    }
+    QCOMPARE(answer.opened, 1);
+    QCOMPARE(shown, PatchfillWorker::OutOfMemoryMessage);
+    QVERIFY(!window->fillWorker);
+    QVERIFY(window->isEnabled());
+    QVERIFY(window->patchfillAct->isEnabled());
+    QCOMPARE(document->undoStack.count(), steps);
+    QCOMPARE(*document->imageLayer->image, before);
+    QVERIFY(Marks(*document) == marks);
+
+    // Threads back, the same marks fill.
+    QVERIFY(fillAndWait());
+    QCOMPARE(document->undoStack.count(), steps + 1);
+    QVERIFY(*document->imageLayer->image != before);
 }
 
 void tst_Fill::newFillRefusedWhileCancelledOneFinishes()
