@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "imagelayer.h"
@@ -22,10 +23,29 @@ namespace {
 // fifth of the time.
 const int SnapshotQuality = 80;
 
+// A buffer whose write fails, instead of throwing, when its memory cannot grow: the PNG writer
+// is a C library, which no exception may cross, and ends through its own error path.
+class PngBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        try {
+            return QBuffer::writeData(data, length);
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+    }
+};
+
+// The PNG bytes; empty when they cannot be made, for example for want of memory.
 QByteArray encodePng(const QImage& image)
 {
     QByteArray bytes;
-    QBuffer buffer(&bytes);
+    PngBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG", SnapshotQuality))
         return QByteArray();
@@ -46,8 +66,10 @@ QString writeSnapshotFile(const QByteArray& bytes)
 }
 
 // The one thread that stores snapshots, in the order they come. It is started with the first
-// snapshot and lives as long as the program; at exit it finishes what is queued. (A plain
-// thread with a standard mutex, whose hand-overs the thread sanitizer can follow.)
+// snapshot and lives as long as the program; at exit it finishes what is queued. When it cannot
+// be started (the system has no thread or memory left), the jobs wait for the next snapshot to
+// try again, and their snapshots keep their raw pixels meanwhile. (A plain thread with a
+// standard mutex, whose hand-overs the thread sanitizer can follow.)
 class StoringThread
 {
 public:
@@ -62,21 +84,28 @@ public:
             thread.join();
     }
 
+    // Queues `job`. Throws only when the job cannot even be queued.
     void start(std::function<void()> job)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
             jobs.push_back(std::move(job));
-            if (!thread.joinable())
-                thread = std::thread([this] { run(); });
+            if (!thread.joinable()) {
+                try {
+                    thread = std::thread([this] { run(); });
+                } catch (...) {
+                    return;   // the next snapshot tries again
+                }
+            }
         }
         wake.notify_all();
     }
 
+    // Waits until the queue is done, or at once when no thread could be started to do it.
     void finish()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return jobs.empty() && !busy; });
+        idle.wait(lock, [this] { return (jobs.empty() && !busy) || !thread.joinable(); });
     }
 
 private:
@@ -91,7 +120,11 @@ private:
             jobs.pop_front();
             busy = true;
             lock.unlock();
-            job();
+            // A job leaves its snapshot usable whatever fails; nothing of it may end the program.
+            try {
+                job();
+            } catch (...) {
+            }
             job = nullptr;
             lock.lock();
             busy = false;
@@ -136,8 +169,15 @@ struct Snapshot::State {
                 return;
             pixels = raw;
         }
-        const QByteArray bytes = encodePng(pixels);
-        const QString name = bytes.isEmpty() ? QString() : writeSnapshotFile(bytes);
+        QByteArray bytes;
+        QString name;
+        try {
+            bytes = encodePng(pixels);
+            if (!bytes.isEmpty())
+                name = writeSnapshotFile(bytes);
+        } catch (const std::bad_alloc&) {
+            // What was made so far stays: the PNG bytes, or else the raw pixels.
+        }
         std::lock_guard<std::mutex> lock(mutex);
         pixels = QImage();
         if (abandoned) {
@@ -159,22 +199,40 @@ Snapshot::Snapshot() : state(std::make_shared<State>()) {}
 
 Snapshot::Snapshot(const QImage& pixels) : Snapshot()
 {
-    if (pixels.isNull())
+    empty = false;
+    complete = !pixels.isNull();
+    if (!complete)
         return;
     finishStoring();
     {
         std::lock_guard<std::mutex> lock(state->mutex);
         state->raw = pixels;
     }
-    storingThread().start([job = state] { job->store(); });
+    try {
+        storingThread().start([job = state] { job->store(); });
+    } catch (const std::bad_alloc&) {
+        // Not even queued: the raw pixels stay.
+    }
 }
 
 Snapshot::~Snapshot()
 {
     std::lock_guard<std::mutex> lock(state->mutex);
     state->abandoned = true;
+    // A job still queued holds the state: the pixels go now all the same.
+    state->raw = QImage();
     if (!state->fileName.isEmpty())
         QFile::remove(state->fileName);
+}
+
+bool Snapshot::isEmpty() const
+{
+    return empty;
+}
+
+bool Snapshot::isComplete() const
+{
+    return complete;
 }
 
 QImage Snapshot::load() const
@@ -232,7 +290,7 @@ ImageChangeCommand::ImageChangeCommand(ImageLayer* layer, const QRect& rect, Sna
                                        const QImage& pixels)
     : layer(layer)
     , before(before)
-    , after(pixels.isNull() ? new Snapshot : new Snapshot(pixels))
+    , after(rect.isEmpty() ? new Snapshot : new Snapshot(pixels))
     , rect(rect)
 {
 }
@@ -245,24 +303,36 @@ ImageChangeCommand::~ImageChangeCommand()
 
 void ImageChangeCommand::undo()
 {
-    applySnapshot(before);
+    applyFailed = !applySnapshot(before);
 }
 
 void ImageChangeCommand::redo()
 {
-    applySnapshot(after);
+    applyFailed = !applySnapshot(after);
 }
 
-void ImageChangeCommand::applySnapshot(Snapshot* snapshot)
+bool ImageChangeCommand::isComplete() const
+{
+    return before && after && before->isComplete() && after->isComplete();
+}
+
+bool ImageChangeCommand::lastApplyFailed() const
+{
+    return applyFailed;
+}
+
+bool ImageChangeCommand::applySnapshot(Snapshot* snapshot)
 {
     if (!snapshot)
-        return;
+        return false;
+    if (snapshot->isEmpty())
+        return true;
     QImage pixels = snapshot->load();
-    if (pixels.isNull())
-        return;
     QImage& picture = *layer->image;
-    if (pixels.depth() != 32)
+    if (!pixels.isNull() && pixels.depth() != 32)
         pixels = pixels.convertToFormat(picture.format());
+    if (pixels.isNull())
+        return false;
 
     // Never write outside the picture, whatever the rectangle and the file say.
     const QRect target = rect.intersected(picture.rect())
@@ -278,4 +348,5 @@ void ImageChangeCommand::applySnapshot(Snapshot* snapshot)
         }
     }
     layer->repaint(rect);
+    return true;
 }

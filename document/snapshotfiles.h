@@ -8,17 +8,25 @@
 // its undo history goes, at the latest when it ends normally; only a process that ends
 // otherwise (a crash, a kill) leaves them behind, and the next start removes them with
 // removeStaleSnapshots().
+//
+// Whether the writer of such files still runs is told by a lock, never by the clock, which may
+// step while a process runs: before its first snapshot file in a folder, a process takes an
+// advisory lock on patchfill-<pid>.lock there and holds it as long as it runs. The system
+// releases the lock when the process ends, however it ends; the file itself is removed at a
+// normal end.
 
 // The QTemporaryFile name template of a snapshot file of this process, in the temporary
-// folder as it is now.
+// folder as it is now. This process holds its lock in that folder from the first call on.
 QString snapshotFileTemplate();
 
-// Removes the snapshot files in `folder` (the temporary folder when empty) whose process is gone.
-// A process is gone when no process has its id, and also when the process that has it now
-// started after the file was last written, for ids are used again. Files of running processes,
-// of other users and files whose names do not follow the pattern are never touched; where the
-// system cannot tell whether a process runs, nothing is removed. Returns the number of files
-// removed.
+// Removes the snapshot files in `folder` (the temporary folder when empty) whose process is gone,
+// together with its lock file. A process is gone when this process can take its lock itself.
+// Files without a lock file come from a version that took none: their process is gone only when
+// no process has its id any more, as an id used again cannot be told from the writer without a
+// lock. Snapshot files that this process wrote are kept; others named after it are a former
+// process's with the same id. Files of running processes, of other users and files whose names
+// do not follow the pattern are never touched; where the system cannot tell whether a process
+// runs, nothing is removed. Returns the number of snapshot files removed.
 int removeStaleSnapshots(const QString& folder = QString());
 
 #endif

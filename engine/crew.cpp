@@ -1,5 +1,18 @@
 #include "crew.h"
 
+#include <utility>
+
+namespace {
+
+std::thread startThread(std::function<void()> body)
+{
+    return std::thread(std::move(body));
+}
+
+} // namespace
+
+HelperStart startHelper = startThread;
+
 void Doorbell::ring()
 {
     // Either a waiter sees the change before it sleeps, or this sees the waiter.
@@ -21,8 +34,14 @@ void Doorbell::pause()
 
 void Crew::start(int helpers, std::function<void(int)> work)
 {
-    for (int share = 1; share <= helpers; ++share)
-        threads.emplace_back([this, share, work] { serve(share, work); });
+    threads.reserve(threads.size() + std::size_t(std::max(helpers, 0)));
+    try {
+        for (int share = 1; share <= helpers; ++share)
+            threads.push_back(startHelper([this, share, work] { serve(share, work); }));
+    } catch (...) {
+        stop();
+        throw;
+    }
 }
 
 // A helper's life: one call of work(share) per round until stop().

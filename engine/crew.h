@@ -13,6 +13,12 @@
 #include <thread>
 #include <vector>
 
+// Starts each helper thread of Crew and shareRows; a thread that cannot be started throws
+// std::system_error, as std::thread does when the system has no thread or memory left. Tests put
+// a starter here that fails on purpose; nothing else changes it.
+using HelperStart = std::thread (*)(std::function<void()> body);
+extern HelperStart startHelper;
+
 // Where the threads of a level wait for each other. The partner a thread waits for is at work and
 // usually about to finish, so the waiter may spin a while (spinTime) before it sleeps; then the
 // processor goes to a busy machine's other threads. ring() wakes the sleepers after a change that
@@ -79,7 +85,8 @@ public:
     explicit Crew(std::chrono::microseconds spinTime = DefaultSpinTime) : doorbell(spinTime) {}
     ~Crew() { stop(); }
 
-    // Starts `helpers` threads; helper i (1 ... helpers) calls work(i) once every round.
+    // Starts `helpers` threads; helper i (1 ... helpers) calls work(i) once every round. When a
+    // thread cannot be started, those started are stopped and joined and the failure is thrown.
     void start(int helpers, std::function<void(int)> work);
 
     // Everything the calling thread wrote before is seen by the helpers' work, and everything
@@ -115,13 +122,15 @@ private:
 // Calls rows(top, bottom) for consecutive bands of the rows 0 ... height - 1, one band per
 // thread, on `threads` threads (the calling one included) when there are enough pixels (a
 // million or more: smaller levels are got ready on one thread). The first exception is thrown
-// again after every band is done.
+// again after every band is done. When a thread cannot be started, the bands of those started
+// are finished and the failure is thrown.
 template <typename Rows>
 void shareRows(int height, std::size_t pixels, int threads, Rows rows)
 {
     constexpr std::size_t ThreadedPixels = std::size_t(1) << 20;
     const int bands = pixels >= ThreadedPixels ? std::min(threads, height) : 1;
     std::vector<std::thread> helpers;
+    helpers.reserve(std::size_t(bands - 1));
     std::exception_ptr failure;
     std::mutex mutex;
     const auto guarded = [&](int top, int bottom) {
@@ -132,14 +141,22 @@ void shareRows(int height, std::size_t pixels, int threads, Rows rows)
             failure = std::current_exception();
         }
     };
-    for (int band = 1; band < bands; ++band) {
-        const int top = int(std::int64_t(height) * band / bands);
-        const int bottom = int(std::int64_t(height) * (band + 1) / bands);
-        helpers.emplace_back(guarded, top, bottom);
+    const auto joinHelpers = [&helpers] {
+        for (std::thread& helper : helpers)
+            helper.join();
+    };
+    try {
+        for (int band = 1; band < bands; ++band) {
+            const int top = int(std::int64_t(height) * band / bands);
+            const int bottom = int(std::int64_t(height) * (band + 1) / bands);
+            helpers.push_back(startHelper([&guarded, top, bottom] { guarded(top, bottom); }));
+        }
+    } catch (...) {
+        joinHelpers();
+        throw;
     }
     guarded(0, int(std::int64_t(height) / bands));
-    for (std::thread& helper : helpers)
-        helper.join();
+    joinHelpers();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
-
+#include <system_error>
 #include <utility>
 
 #include "fillengine.h"
@@ -107,6 +107,14 @@ QString fillFailureMessage(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
         return PatchfillWorker::OutOfMemoryMessage;
+    } catch (const std::system_error& e) {
+        // A helper thread that could not be started: there was no memory for its stack, or
+        // no thread left, which is as short of resources.
+        const std::error_code code = e.code();
+        return code == std::errc::resource_unavailable_try_again
+                               || code == std::errc::not_enough_memory
+                       ? PatchfillWorker::OutOfMemoryMessage
+                       : PatchfillWorker::FailureMessage;
     } catch (const cv::Exception& e) {
         // The matrix library reports its own failed allocations this way.
         return e.code == cv::Error::StsNoMem ? PatchfillWorker::OutOfMemoryMessage

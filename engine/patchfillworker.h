@@ -47,8 +47,9 @@ bool fillColours(const FillRequest& request, FillProgress& progress,
                  int threads, cv::Mat& colours, const EngineRun& engineRun = runFillEngine);
 
 // The message a failed fill reports for `failure`, an exception thrown by fillPicture():
-// PatchfillWorker::OutOfMemoryMessage for a failed allocation (std::bad_alloc, or the matrix
-// library's out-of-memory error), PatchfillWorker::FailureMessage for anything else.
+// PatchfillWorker::OutOfMemoryMessage for a failed allocation (std::bad_alloc, the matrix
+// library's out-of-memory error, or a helper thread that could not be started for want of
+// resources), PatchfillWorker::FailureMessage for anything else.
 QString fillFailureMessage(std::exception_ptr failure);
 
 // The thread of one fill. It fills `request` and emits resultReady exactly once per run: with the

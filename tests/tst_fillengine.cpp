@@ -6,13 +6,19 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <atomic>
+#include <functional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <tuple>
+#include <vector>
 
+#include "crew.h"
 #include "fillengine.h"
 #include "fillprogress.h"
 #include "matfixtures.h"
+#include "patchfillworker.h"
 #include "rasterconversion.h"
 #include "referencesynthesizer.h"
 #include "testsettings.h"
@@ -56,6 +62,41 @@ struct Fill {
     std::atomic<bool> cancelled{false};
 };
 
+// While it lives, helper threads start as before `succeeding` times and then fail as
+// std::thread fails when the system has no thread left. `running` counts the helpers started
+// that have not returned yet.
+class FailingStarts
+{
+public:
+    explicit FailingStarts(int succeeding) : saved(startHelper)
+    {
+        left.store(succeeding);
+        startHelper = start;
+    }
+    ~FailingStarts() { startHelper = saved; }
+
+    static std::atomic<int> running;
+
+private:
+    static std::thread start(std::function<void()> body)
+    {
+        if (left.fetch_sub(1) <= 0)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "helper thread");
+        running.fetch_add(1);
+        return std::thread([body = std::move(body)] {
+            body();
+            running.fetch_sub(1);
+        });
+    }
+
+    static std::atomic<int> left;
+    const HelperStart saved;
+};
+
+std::atomic<int> FailingStarts::running{0};
+std::atomic<int> FailingStarts::left{0};
+
 QString describe(const std::vector<LevelParameters>& plan)
 {
     QStringList levels;
@@ -94,6 +135,9 @@ private slots:
     void progressCounters();
     void mismatchedInputsAreRefused_data();
     void mismatchedInputsAreRefused();
+    void helperThatCannotStart_data();
+    void helperThatCannotStart();
+    void fillWithAHelperThatCannotStart();
 };
 
 void tst_FillEngine::levelPlan_data()
@@ -461,6 +505,65 @@ void tst_FillEngine::mismatchedInputsAreRefused()
     const cv::Mat picture = fill.picture.clone();
     QVERIFY_EXCEPTION_THROWN(fill.run(), cv::Exception);
     QVERIFY(sameMat(fill.picture, picture));
+}
+
+void tst_FillEngine::helperThatCannotStart_data()
+{
+    QTest::addColumn<bool>("crew");        // a Crew of three helpers, or shareRows on four threads
+    QTest::addColumn<int>("succeeding");   // helpers started before the start that fails
+    QTest::newRow("crew, second start fails") << true << 1;
+    QTest::newRow("crew, third start fails") << true << 2;
+    QTest::newRow("bands, second start fails") << false << 1;
+    QTest::newRow("bands, third start fails") << false << 2;
+}
+
+// The helpers started before are stopped and joined before the failure reaches the caller, and
+// the fill reports it as a want of memory.
+void tst_FillEngine::helperThatCannotStart()
+{
+    QFETCH(bool, crew);
+    QFETCH(int, succeeding);
+
+    FailingStarts starts(succeeding);
+    std::vector<int> done(1024, 0);
+    QString message;
+    try {
+        if (crew) {
+            Crew helpers(std::chrono::microseconds(0));
+            try {
+                helpers.start(3, [&](int share) { done[std::size_t(share)] = 1; });
+            } catch (...) {
+                QCOMPARE(FailingStarts::running.load(), 0);
+                throw;
+            }
+            QFAIL("the crew started all its helpers");
+        } else {
+            shareRows(1024, std::size_t(1) << 20, 4, [&](int top, int bottom) {
+                for (int y = top; y < bottom; ++y)
+                    done[std::size_t(y)] = 1;
+            });
+            QFAIL("every band got its thread");
+        }
+    } catch (const std::system_error&) {
+        QCOMPARE(FailingStarts::running.load(), 0);
+        message = fillFailureMessage(std::current_exception());
+    }
+    QCOMPARE(message, PatchfillWorker::OutOfMemoryMessage);
+}
+
+// A whole fill on three threads, whose second helper cannot start.
+void tst_FillEngine::fillWithAHelperThatCannotStart()
+{
+    Fill fill(cv::Size(1400, 900), cv::Rect(1240, 560, 90, 80));
+    FailingStarts starts(1);
+    QString message;
+    try {
+        fill.run(55, false, 3);
+    } catch (...) {
+        message = fillFailureMessage(std::current_exception());
+    }
+    QCOMPARE(FailingStarts::running.load(), 0);
+    QCOMPARE(message, PatchfillWorker::OutOfMemoryMessage);
 }
 
 QTEST_GUILESS_MAIN(tst_FillEngine)

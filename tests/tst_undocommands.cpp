@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -8,6 +9,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "document.h"
 #include "donor.h"
@@ -35,6 +39,12 @@ QImage patched(const QImage& base, const QImage& patch, const QRect& rect)
             reinterpret_cast<QRgb*>(result.scanLine(y))[x] =
                 reinterpret_cast<const QRgb*>(patch.constScanLine(y))[x];
     return result;
+}
+
+// The snapshot files in `folder`, without the lock file that this process keeps there.
+QStringList snapshotFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
 }
 
 MarkerAction* marker(QRgb color, int width, const QVector<QPoint>& points)
@@ -67,6 +77,106 @@ struct Marks
     QVector<ScribbleAction*> donorActions;
 };
 
+// Run with this argument and a case, the test binary makes a snapshot with only little memory
+// left to it. It ends with one of these codes.
+const char ShortOfMemoryArgument[] = "--snapshot-short-of-memory";
+enum ShortOfMemoryExit { Passed = 0, Failed = 1, NoLimit = 2, LimitDidNotBite = 3 };
+
+// Lets this process map only `room` bytes more than it has mapped now.
+bool limitAddressSpace(rlim_t room)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return false;
+    const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
+    rlimit limit;
+    if (pages == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
+        return false;
+    limit.rlim_cur = pages * rlim_t(::sysconf(_SC_PAGESIZE)) + room;
+    return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+void liftAddressSpaceLimit()
+{
+    rlimit limit;
+    ::getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_AS, &limit);
+}
+
+// A snapshot of 6000 x 6000 pixels of noise, whose PNG is larger than the memory left.
+int pngBufferCannotGrow()
+{
+    {
+        // The storing thread runs and has its memory before the limit.
+        Snapshot warmUp(noise(QSize(16, 16), QImage::Format_RGB32, 80));
+        Snapshot::finishStoring();
+    }
+    const QImage pixels = noise(QSize(6000, 6000), QImage::Format_RGB32, 81);
+    if (!limitAddressSpace(16 << 20))
+        return NoLimit;
+    Snapshot snapshot(pixels);
+    Snapshot::finishStoring();
+    liftAddressSpaceLimit();
+    if (!snapshot.fileName().isEmpty() || !snapshot.png().isEmpty())
+        return LimitDidNotBite;
+    return snapshot.load() == pixels ? Passed : Failed;
+}
+
+// The first snapshot of the process, when not even a thread's stack can be mapped any more.
+int storingThreadCannotStart()
+{
+    const QImage pixels = noise(QSize(64, 64), QImage::Format_RGB32, 82);
+    std::unique_ptr<Snapshot> snapshot;
+    if (!limitAddressSpace(1 << 20))
+        return NoLimit;
+    snapshot = std::make_unique<Snapshot>(pixels);
+    liftAddressSpaceLimit();
+    Snapshot::finishStoring();
+    if (!snapshot->fileName().isEmpty())
+        return LimitDidNotBite;
+    if (snapshot->load() != pixels)
+        return Failed;
+    // The next snapshot starts the thread, which stores the waiting one as well.
+    Snapshot later(pixels);
+    Snapshot::finishStoring();
+    return !later.fileName().isEmpty() && !snapshot->fileName().isEmpty()
+                   && snapshot->load() == pixels
+               ? Passed
+               : Failed;
+}
+
+// A fill step of 6000 x 6000 pixels when its snapshots cannot be copied: the step must say so.
+int copiesCannotBeMade()
+{
+    const QImage picture = noise(QSize(6000, 6000), QImage::Format_RGB32, 83);
+    const QRect rect = picture.rect();
+    if (!limitAddressSpace(16 << 20))
+        return NoLimit;
+    Snapshot* before = ImageChangeCommand::makeSnapshot(picture, rect);
+    const QImage pixels = picture.copy(rect);
+    liftAddressSpaceLimit();
+    if (before->isComplete() && !pixels.isNull()) {
+        delete before;
+        return LimitDidNotBite;
+    }
+    const ImageChangeCommand command(nullptr, rect, before, pixels);
+    return command.isComplete() ? Failed : Passed;
+}
+
+int snapshotShortOfMemory(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QByteArray which = argv[2];
+    if (which == "png buffer")
+        return pngBufferCannotGrow();
+    if (which == "thread start")
+        return storingThreadCannotStart();
+    if (which == "copies")
+        return copiesCannotBeMade();
+    return NoLimit;
+}
+
 } // namespace
 
 class tst_UndoCommands : public QObject
@@ -87,7 +197,12 @@ private slots:
     void undoAndRedoWhileSnapshotsAreStored();
     void snapshotFilesGoWithTheirCommand();
     void snapshotsHoldNoOpenFiles();
+    void unreadableSnapshotChangesNothing_data();
     void unreadableSnapshotChangesNothing();
+    void incompleteStepIsTold_data();
+    void incompleteStepIsTold();
+    void snapshotShortOfMemory_data();
+    void snapshotShortOfMemory();
 };
 
 void tst_UndoCommands::strokeUndoRedo_data()
@@ -328,7 +443,7 @@ void tst_UndoCommands::undoAndRedoWhileSnapshotsAreStored()
         doc.undoStack.undo();
         QCOMPARE(*doc.imageLayer->image, states[i]);
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 8);
+    QCOMPARE(snapshotFilesIn(dir.path()).size(), 8);
 }
 
 void tst_UndoCommands::snapshotFilesGoWithTheirCommand()
@@ -343,7 +458,7 @@ void tst_UndoCommands::snapshotFilesGoWithTheirCommand()
     for (int i = 0; i < 10; ++i)
         delete new ImageChangeCommand(doc->imageLayer, QRect(i, i, 12, 12), result);
     Snapshot::finishStoring();
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(snapshotFilesIn(dir.path()), QStringList());
 
     auto* first = new ImageChangeCommand(doc->imageLayer, QRect(0, 0, 10, 10), result);
     auto* second = new ImageChangeCommand(doc->imageLayer, QRect(5, 5, 20, 20), result);
@@ -372,7 +487,7 @@ void tst_UndoCommands::snapshotFilesGoWithTheirCommand()
     doc.reset();
     for (const QString& name : secondFiles)
         QVERIFY(!QFile::exists(name));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(snapshotFilesIn(dir.path()), QStringList());
 }
 
 // A long undo history must not use up the process's file descriptors: a snapshot file is open
@@ -399,38 +514,144 @@ void tst_UndoCommands::snapshotsHoldNoOpenFiles()
         doc.undoStack.push(new ImageChangeCommand(doc.imageLayer, QRect(i, i, 8, 8), result));
     Snapshot::finishStoring();
     QCOMPARE(openFiles(), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 42);
+    QCOMPARE(snapshotFilesIn(dir.path()).size(), 42);
     for (int i = 0; i < 21; ++i)
         doc.undoStack.undo();
     doc.undoStack.redo();
     QCOMPARE(openFiles(), before);
 }
 
+void tst_UndoCommands::unreadableSnapshotChangesNothing_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("file spoiled") << false;
+    QTest::newRow("file removed by a temporary-file cleaner") << true;
+}
+
 void tst_UndoCommands::unreadableSnapshotChangesNothing()
 {
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TempDirOverride tmp(QFile::encodeName(dir.path()));
     const QImage original = noise(QSize(30, 30), QImage::Format_RGB32, 50);
     const QImage result = noise(QSize(30, 30), QImage::Format_RGB32, 51);
     Document doc(new QImage(original));
 
-    // The file of the old pixels no longer holds a picture: undo leaves the picture as it is.
+    // The file of the old pixels no longer holds a picture: undo leaves the picture as it is,
+    // and the command tells so.
     auto* command = new ImageChangeCommand(doc.imageLayer, QRect(4, 4, 10, 10), result);
     Snapshot::finishStoring();
     QVERIFY(!command->before->fileName().isEmpty());
     doc.undoStack.push(command);
+    QVERIFY(!command->lastApplyFailed());
     const QImage filled = *doc.imageLayer->image;
     QFile spoiled(command->before->fileName());
-    QVERIFY(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    spoiled.write("not a picture");
-    spoiled.close();
+    if (removed) {
+        QVERIFY(spoiled.remove());
+    } else {
+        QVERIFY(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoiled.write("not a picture");
+        spoiled.close();
+    }
     doc.undoStack.undo();
     QCOMPARE(*doc.imageLayer->image, filled);
-
-    // An empty rectangle snapshots nothing and applies as nothing.
-    doc.undoStack.push(new ImageChangeCommand(doc.imageLayer, QRect(), result));
-    doc.undoStack.undo();
+    QVERIFY(command->lastApplyFailed());
     doc.undoStack.redo();
+    QVERIFY(!command->lastApplyFailed());
+
+    // An empty rectangle snapshots nothing and applies as nothing, which is no failure.
+    auto* nothing = new ImageChangeCommand(doc.imageLayer, QRect(), result);
+    doc.undoStack.push(nothing);
+    doc.undoStack.undo();
+    QVERIFY(!nothing->lastApplyFailed());
+    doc.undoStack.redo();
+    QVERIFY(!nothing->lastApplyFailed());
     QCOMPARE(*doc.imageLayer->image, filled);
 }
 
-QTEST_MAIN(tst_UndoCommands)
+void tst_UndoCommands::incompleteStepIsTold_data()
+{
+    // A null image stands for a copy that could not be made.
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("beforeCopied");
+    QTest::addColumn<bool>("afterCopied");
+    QTest::addColumn<bool>("complete");
+    const QRect rect(3, 3, 10, 10);
+    QTest::newRow("both copied") << rect << true << true << true;
+    QTest::newRow("empty rectangle") << QRect() << false << false << true;
+    QTest::newRow("pixels before missing") << rect << false << true << false;
+    QTest::newRow("pixels after missing") << rect << true << false << false;
+}
+
+// The main window asks before it pushes a fill step; a step that is pushed all the same applies
+// what it has and leaves the picture as it is where it has nothing.
+void tst_UndoCommands::incompleteStepIsTold()
+{
+    QFETCH(QRect, rect);
+    QFETCH(bool, beforeCopied);
+    QFETCH(bool, afterCopied);
+    QFETCH(bool, complete);
+
+    const QImage original = noise(QSize(20, 20), QImage::Format_RGB32, 90);
+    const QImage result = noise(QSize(20, 20), QImage::Format_RGB32, 91);
+    Document doc(new QImage(original));
+    auto* before = rect.isEmpty() ? new Snapshot
+                                  : new Snapshot(beforeCopied ? original.copy(rect) : QImage());
+    auto* command = new ImageChangeCommand(doc.imageLayer, rect, before,
+                                           afterCopied ? result.copy(rect) : QImage());
+    QCOMPARE(command->isComplete(), complete);
+
+    doc.undoStack.push(command);
+    QCOMPARE(command->lastApplyFailed(), !afterCopied && !rect.isEmpty());
+    const QImage pushed = *doc.imageLayer->image;
+    QCOMPARE(pushed, afterCopied ? patched(original, result, rect) : original);
+    doc.undoStack.undo();
+    QCOMPARE(command->lastApplyFailed(), !beforeCopied && !rect.isEmpty());
+    QCOMPARE(*doc.imageLayer->image, beforeCopied || rect.isEmpty() ? original : pushed);
+}
+
+void tst_UndoCommands::snapshotShortOfMemory_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("PNG buffer cannot grow") << "png buffer";
+    QTest::newRow("storing thread cannot start") << "thread start";
+    QTest::newRow("no memory for the copies") << "copies";
+}
+
+// Each case runs in a process of its own, whose address space is limited as with ulimit -v: a
+// failure that ended the program ends that process.
+void tst_UndoCommands::snapshotShortOfMemory()
+{
+    QFETCH(QString, which);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer maps far more address space than the limit leaves");
+#endif
+    if (!QFile::exists(QStringLiteral("/proc/self/statm")))
+        QSKIP("this system does not tell a process's mapped memory in /proc");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess limited;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), dir.path());
+    limited.setProcessEnvironment(environment);
+    limited.setProcessChannelMode(QProcess::MergedChannels);
+    limited.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(ShortOfMemoryArgument), which});
+    QVERIFY(limited.waitForFinished(120000));
+    const QByteArray output = limited.readAll();
+    QVERIFY2(limited.exitStatus() == QProcess::NormalExit, output.constData());
+    if (limited.exitCode() == NoLimit)
+        QSKIP("the address space cannot be limited here");
+    if (limited.exitCode() == LimitDidNotBite)
+        QSKIP("the limit left enough memory here");
+    QVERIFY2(limited.exitCode() == Passed, output.constData());
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], ShortOfMemoryArgument) == 0)
+        return snapshotShortOfMemory(argc, argv);
+    QTEST_MAIN_IMPL(tst_UndoCommands)
+}
 #include "tst_undocommands.moc"
