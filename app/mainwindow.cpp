@@ -969,6 +969,12 @@ void MainWindow::patchfill()
     // pixels.
     fillBefore.reset(ImageChangeCommand::makeSnapshot(*document->imageLayer->image,
                                                       document->mask->bounds));
+    // A fill that could not be undone is not started.
+    if (!fillBefore->isComplete()) {
+        fillBefore.reset();
+        patchfillError(undoMemoryMessage());
+        return;
+    }
     auto* worker = new PatchfillWorker;
     worker->cancelled = &cancelRequested;
     worker->request = fillRequest(*document);
@@ -1044,12 +1050,16 @@ void MainWindow::patchfillFinished(QImage* result)
     // replaced meanwhile.
     const bool wanted = result && document && !progressDialog->wasCanceled()
                         && !cancelRequested.load(std::memory_order_relaxed);
-    if (wanted) {
-        // The result is the picture inside the mask's bounds, with the marked pixels filled.
-        auto* command = new ImageChangeCommand(document->imageLayer, document->mask->bounds,
-                                               fillBefore.release(), *result);
+    // The result is the picture inside the mask's bounds, with the marked pixels filled. A step
+    // whose pixels could not all be kept is dropped: it could not be undone.
+    std::unique_ptr<ImageChangeCommand> command;
+    if (wanted)
+        command = std::make_unique<ImageChangeCommand>(
+                document->imageLayer, document->mask->bounds, fillBefore.release(), *result);
+    const bool kept = command && command->isComplete();
+    if (kept) {
         document->undoStack.beginMacro(QString());
-        document->undoStack.push(command);
+        document->undoStack.push(command.release());
         clearAll();
         document->undoStack.endMacro();
         pictureChanges.insert(document->undoStack.command(document->undoStack.index() - 1),
@@ -1062,6 +1072,13 @@ void MainWindow::patchfillFinished(QImage* result)
     view->setFocus(Qt::OtherFocusReason);
     progressDialog->reset();
     delete result;
+    if (command && !kept)
+        patchfillError(undoMemoryMessage());
+}
+
+QString MainWindow::undoMemoryMessage()
+{
+    return tr("Not enough memory to keep this step for undo. The picture is left as it was.");
 }
 
 void MainWindow::waitForFill()

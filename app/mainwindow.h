@@ -164,6 +164,8 @@ private:
     // Save As with the file type `typeIndex` (of saveFileTypes) preselected and `suggestion` as
     // the name.
     bool saveAsType(int typeIndex, const QString& suggestion);
+    // What the user is told when a fill's step cannot be kept for undo.
+    static QString undoMemoryMessage();
     // Asks for the name to save the picture under until the user gives one that can be written,
     // or cancels (an empty name). A name without a picture suffix is completed with the one of
     // the file type chosen (`selectedType`, updated to the user's choice) before anything is

@@ -19,6 +19,7 @@
 #include <thread>
 #include <tuple>
 
+#include "addresslimit.h"
 #include "document.h"
 #include "donor.h"
 #include "fixtures.h"
@@ -137,6 +138,7 @@ private slots:
     void failures_data();
     void failures();
     void fillThreadThatCannotStart();
+    void fillThatCannotBeKeptForUndo();
     void newFillRefusedWhileCancelledOneFinishes();
     void documentOutlivesTheFill_data();
     void documentOutlivesTheFill();
@@ -409,6 +411,46 @@ void tst_Fill::fillThreadThatCannotStart()
     QVERIFY(fillAndWait());
     QCOMPARE(document->undoStack.count(), steps + 1);
     QVERIFY(*document->imageLayer->image != before);
+}
+
+// Where the picture under the mask cannot be copied for want of memory, the fill could not be
+// undone: it is not started, and the user is told so.
+void tst_Fill::fillThatCannotBeKeptForUndo()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer maps far more address space than the limit leaves");
+#endif
+    // A mask whose rectangle takes 48 MB to copy, far more than the room left.
+    window->setImage(new QImage(4000, 3000, QImage::Format_RGB32));
+    Document* document = window->document;
+    document->imageLayer->image->fill(Qt::darkGreen);
+    document->undoStack.push(new ScribbleChangeCommand(
+            document->mask, new LassoAction(MaskColor, rectPolygon(QRect(10, 10, 3900, 2900)))));
+    const Marks marks(*document);
+    const int steps = document->undoStack.count();
+    // The thread that stores snapshots is running before the limit.
+    delete ImageChangeCommand::makeSnapshot(*document->imageLayer->image, QRect(0, 0, 2, 2));
+    Snapshot::finishStoring();
+
+    QString shown;
+    DialogAnswer<MessageDlg> answer([&](MessageDlg* dialog) {
+        shown = dialog->label->text();
+        dialog->buttonBox->buttons().value(0)->click();
+    });
+    if (!limitAddressSpace(16 << 20))
+        QSKIP("the address space cannot be limited here");
+    window->patchfill();
+    liftAddressSpaceLimit();
+
+    QCOMPARE(answer.opened, 1);
+    QCOMPARE(shown, QString("Not enough memory to keep this step for undo. The picture is left "
+                            "as it was."));
+    QVERIFY(!window->fillWorker);
+    QVERIFY(window->isEnabled());
+    QVERIFY(window->patchfillAct->isEnabled());
+    QCOMPARE(document->undoStack.count(), steps);
+    QVERIFY(Marks(*document) == marks);
+    QCOMPARE(document->imageLayer->image->pixel(2000, 1500), QColor(Qt::darkGreen).rgb());
 }
 
 void tst_Fill::newFillRefusedWhileCancelledOneFinishes()

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "addresslimit.h"
 #include "document.h"
 #include "donor.h"
 #include "fixtures.h"
@@ -81,28 +82,6 @@ struct Marks
 // left to it. It ends with one of these codes.
 const char ShortOfMemoryArgument[] = "--snapshot-short-of-memory";
 enum ShortOfMemoryExit { Passed = 0, Failed = 1, NoLimit = 2, LimitDidNotBite = 3 };
-
-// Lets this process map only `room` bytes more than it has mapped now.
-bool limitAddressSpace(rlim_t room)
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return false;
-    const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
-    rlimit limit;
-    if (pages == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
-        return false;
-    limit.rlim_cur = pages * rlim_t(::sysconf(_SC_PAGESIZE)) + room;
-    return ::setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
-void liftAddressSpaceLimit()
-{
-    rlimit limit;
-    ::getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_AS, &limit);
-}
 
 // A snapshot of 6000 x 6000 pixels of noise, whose PNG is larger than the memory left.
 int pngBufferCannotGrow()
