@@ -303,7 +303,7 @@ void MainWindow::createEditActions()
     undoAct->setIcon(iconWithDisabled(":/img/undo.svg", ":/img/undo-disabled.svg"));
     undoAct->setShortcut(QKeySequence::Undo);
 
-    // Redo goes to the document's undo stack (connected in setImage), after redo() here.
+    // Both reach the document's undo stack through their slots alone (see setImage).
     redoAct = makeAction(tr("Redo"), QString(), &MainWindow::redo);
     redoAct->setIcon(iconWithDisabled(":/img/redo.svg", ":/img/redo-disabled.svg"));
     redoAct->setShortcut(QKeySequence::Redo);
@@ -884,14 +884,51 @@ void MainWindow::hideOriginal()
 
 void MainWindow::undo()
 {
-    view->interruptGesture(MainView::Interruption::UndoRedo);
+    // An edit under way is what the user takes back: the step before it stays.
+    if (!view->interruptGesture(MainView::Interruption::UndoRedo) && document) {
+        QUndoStack& stack = document->undoStack;
+        stack.undo();
+        // A fill's step whose picture could not be read back (its file removed meanwhile) left
+        // the picture as it was: the step is done again, so that the marks and the history
+        // match the picture on the screen.
+        if (pictureStepFailed(stack.command(stack.index()))) {
+            stack.redo();
+            patchfillError(lostStepMessage());
+        }
+    }
     // A Shift-press must not join a stroke that may just have been undone.
     markerTool->lastPoint = QPoint();
 }
 
 void MainWindow::redo()
 {
-    view->interruptGesture(MainView::Interruption::UndoRedo);
+    if (!view->interruptGesture(MainView::Interruption::UndoRedo) && document) {
+        QUndoStack& stack = document->undoStack;
+        stack.redo();
+        if (pictureStepFailed(stack.command(stack.index() - 1))) {
+            stack.undo();
+            patchfillError(lostStepMessage());
+        }
+    }
+}
+
+bool MainWindow::pictureStepFailed(const QUndoCommand* command)
+{
+    if (!command)
+        return false;
+    if (const auto* change = dynamic_cast<const ImageChangeCommand*>(command))
+        return change->lastApplyFailed();
+    for (int i = 0; i < command->childCount(); ++i) {
+        if (pictureStepFailed(command->child(i)))
+            return true;
+    }
+    return false;
+}
+
+QString MainWindow::lostStepMessage()
+{
+    return tr("The copy of the picture kept for this step can no longer be read: the step stays "
+              "as it was.");
 }
 
 void MainWindow::about()
@@ -1255,9 +1292,9 @@ void MainWindow::setImage(QImage* image)
     }
     document = new Document(image);
 
-    connect(undoAct, &QAction::triggered, &document->undoStack, &QUndoStack::undo);
+    // The actions reach the stack only through undo() and redo(), which first take back an
+    // edit under way, if any, in place of a step.
     connect(&document->undoStack, &QUndoStack::canUndoChanged, undoAct, &QAction::setEnabled);
-    connect(redoAct, &QAction::triggered, &document->undoStack, &QUndoStack::redo);
     connect(&document->undoStack, &QUndoStack::canRedoChanged, redoAct, &QAction::setEnabled);
     connect(&document->undoStack, &QUndoStack::indexChanged, this, &MainWindow::updateModified);
     pictureChanges.clear();

@@ -105,8 +105,9 @@ public slots:
     // The program's error box: `message` as plain text and one "OK" button, run modally.
     void patchfillError(const QString& message);
     void setMove();
+    // Undo and Redo take back an edit under way, if there is one, and otherwise move the
+    // document's undo stack.
     void undo();
-    // Before the undo stack moves forward again.
     void redo();
 
 protected:
@@ -166,6 +167,11 @@ private:
     bool saveAsType(int typeIndex, const QString& suggestion);
     // What the user is told when a fill's step cannot be kept for undo.
     static QString undoMemoryMessage();
+    // Whether the picture step in `command` (or in its children, for a fill's macro) found its
+    // pixels unreadable the last time it was undone or redone.
+    static bool pictureStepFailed(const QUndoCommand* command);
+    // What the user is told then.
+    static QString lostStepMessage();
     // Asks for the name to save the picture under until the user gives one that can be written,
     // or cancels (an empty name). A name without a picture suffix is completed with the one of
     // the file type chosen (`selectedType`, updated to the user's choice) before anything is

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QColorSpace>
+#include <QDir>
+#include <QProcess>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -149,6 +152,8 @@ private slots:
     void fillChangesOnlyMarkedPixels();
     void inputQueuedAtTheStartIsDropped();
     void modifiedMarkFollowsTheHistory();
+    void lostSnapshotIsTold_data();
+    void lostSnapshotIsTold();
 
 private:
     // Opens stripedPicture() with the object masked; the donor is the automatic area.
@@ -156,6 +161,11 @@ private:
     // Starts a fill and waits until its thread has returned.
     bool fillAndWait();
 
+public:
+    // The fill of fillThatCannotBeKeptForUndo(), in the process of its own that it starts.
+    static int fillShortOfMemory(int argc, char** argv);
+
+private:
     QPointer<MainWindow> window;
     QTemporaryDir dir;
 };
@@ -413,16 +423,28 @@ void tst_Fill::fillThreadThatCannotStart()
     QVERIFY(*document->imageLayer->image != before);
 }
 
+namespace {
+
+// Run with this argument, the test binary starts a fill with only little memory left to it. It
+// ends with one of these codes.
+const char ShortOfMemoryArgument[] = "--fill-short-of-memory";
+enum ShortOfMemoryExit { Passed = 0, Failed = 1, NoLimit = 2, LimitDidNotBite = 3 };
+
+} // namespace
+
 // Where the picture under the mask cannot be copied for want of memory, the fill could not be
-// undone: it is not started, and the user is told so.
-void tst_Fill::fillThatCannotBeKeptForUndo()
+// undone: it is not started, and the user is told so. Runs in a process of its own, whose heap
+// holds no memory freed by earlier tests that the copy could take instead.
+int tst_Fill::fillShortOfMemory(int argc, char** argv)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    QSKIP("a sanitizer maps far more address space than the limit leaves");
-#endif
+    QApplication app(argc, argv);
+    isolateSettings();
+    initResources();
+    QSettings().setValue("Settings/ShowFirstStartScreen", false);
+    MainWindow window;
     // A mask whose rectangle takes 48 MB to copy, far more than the room left.
-    window->setImage(new QImage(4000, 3000, QImage::Format_RGB32));
-    Document* document = window->document;
+    window.setImage(new QImage(4000, 3000, QImage::Format_RGB32));
+    Document* document = window.document;
     document->imageLayer->image->fill(Qt::darkGreen);
     document->undoStack.push(new ScribbleChangeCommand(
             document->mask, new LassoAction(MaskColor, rectPolygon(QRect(10, 10, 3900, 2900)))));
@@ -438,19 +460,47 @@ void tst_Fill::fillThatCannotBeKeptForUndo()
         dialog->buttonBox->buttons().value(0)->click();
     });
     if (!limitAddressSpace(16 << 20))
-        QSKIP("the address space cannot be limited here");
-    window->patchfill();
+        return NoLimit;
+    window.patchfill();
     liftAddressSpaceLimit();
+    if (window.fillWorker) {
+        window.waitForFill();
+        return LimitDidNotBite;
+    }
 
-    QCOMPARE(answer.opened, 1);
-    QCOMPARE(shown, QString("Not enough memory to keep this step for undo. The picture is left "
-                            "as it was."));
-    QVERIFY(!window->fillWorker);
-    QVERIFY(window->isEnabled());
-    QVERIFY(window->patchfillAct->isEnabled());
-    QCOMPARE(document->undoStack.count(), steps);
-    QVERIFY(Marks(*document) == marks);
-    QCOMPARE(document->imageLayer->image->pixel(2000, 1500), QColor(Qt::darkGreen).rgb());
+    QStringList problems;
+    if (answer.opened != 1)
+        problems << QString("%1 messages").arg(answer.opened);
+    if (shown != "Not enough memory to keep this step for undo. The picture is left as it was.")
+        problems << "the message: " + shown;
+    if (!window.isEnabled() || !window.patchfillAct->isEnabled())
+        problems << "the window or Patchfill is disabled";
+    if (document->undoStack.count() != steps || !(Marks(*document) == marks))
+        problems << "the history or the marks changed";
+    if (document->imageLayer->image->pixel(2000, 1500) != QColor(Qt::darkGreen).rgb())
+        problems << "the picture changed";
+    for (const QString& problem : problems)
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return problems.isEmpty() ? Passed : Failed;
+}
+
+void tst_Fill::fillThatCannotBeKeptForUndo()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer maps far more address space than the limit leaves");
+#endif
+    if (!QFile::exists(QStringLiteral("/proc/self/statm")))
+        QSKIP("this system does not tell a process's mapped memory in /proc");
+    QProcess limited;
+    limited.setProcessChannelMode(QProcess::MergedChannels);
+    limited.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(ShortOfMemoryArgument)});
+    QVERIFY(limited.waitForFinished(120000));
+    const QByteArray output = limited.readAll();
+    QVERIFY2(limited.exitStatus() == QProcess::NormalExit, output.constData());
+    if (limited.exitCode() == NoLimit)
+        QSKIP("the address space cannot be limited here");
+    QVERIFY2(limited.exitCode() == Passed, output.constData());
 }
 
 void tst_Fill::newFillRefusedWhileCancelledOneFinishes()
@@ -755,5 +805,56 @@ void tst_Fill::modifiedMarkFollowsTheHistory()
     QVERIFY(window->isWindowModified());
 }
 
-QTEST_MAIN(tst_Fill)
+void tst_Fill::lostSnapshotIsTold_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
+}
+
+// A fill's snapshot file removed behind the program's back (a cleaner of the temporary folder)
+// leaves the picture as it is on undo or redo: the step stays where it was, with the marks that
+// match the picture, and the user is told.
+void tst_Fill::lostSnapshotIsTold()
+{
+    QFETCH(bool, redo);
+    openMaskedPicture();
+    Document* document = window->document;
+    QVERIFY(fillAndWait());
+    if (redo)
+        window->undoAct->trigger();
+    const QImage shown = *document->imageLayer->image;
+    const Marks marks(*document);
+    const int index = document->undoStack.index();
+    const bool modified = window->isWindowModified();
+
+    Snapshot::finishStoring();
+    const QDir temporary(QDir::tempPath());
+    const QStringList snapshots = temporary.entryList(
+            {QString("patchfill-%1-*.png").arg(QCoreApplication::applicationPid())});
+    QVERIFY(!snapshots.isEmpty());
+    for (const QString& name : snapshots)
+        QVERIFY(QFile::remove(temporary.filePath(name)));
+
+    QString shownMessage;
+    DialogAnswer<MessageDlg> answer([&](MessageDlg* dialog) {
+        shownMessage = dialog->label->text();
+        dialog->buttonBox->buttons().value(0)->click();
+    });
+    (redo ? window->redoAct : window->undoAct)->trigger();
+    QCOMPARE(answer.opened, 1);
+    QCOMPARE(shownMessage, QString("The copy of the picture kept for this step can no longer be "
+                                   "read: the step stays as it was."));
+    QCOMPARE(*document->imageLayer->image, shown);
+    QCOMPARE(document->undoStack.index(), index);
+    QVERIFY(Marks(*document) == marks);
+    QCOMPARE(window->isWindowModified(), modified);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], ShortOfMemoryArgument) == 0)
+        return tst_Fill::fillShortOfMemory(argc, argv);
+    QTEST_MAIN_IMPL(tst_Fill)
+}
 #include "tst_fill.moc"

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QSpinBox>
@@ -34,7 +36,10 @@ class tst_Gestures : public QObject
     Q_OBJECT
 
 public:
-    enum Interruption { SpaceBar, ToolKey, ModeKey, DialogKey, FocusLoss, Undo, Redo, Paste, Close };
+    enum Interruption {
+        SpaceBar, ToolKey, ModeKey, DialogKey, FocusLoss, Menu,
+        Undo, UndoButton, Redo, RedoKey, Paste, Close
+    };
     Q_ENUM(Interruption)
 
 private slots:
@@ -194,8 +199,22 @@ void tst_Gestures::interrupt(Interruption how)
     // Open's file dialog; the scripted window answers it with Cancel.
     case DialogKey: QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier); break;
     case FocusLoss: window->markerSizeBox->spinBox->setFocus(Qt::MouseFocusReason); break;
+    case Menu: {
+        // A click on the menu bar opens File; Escape closes it again.
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          bar->actionGeometry(window->fileMenu->menuAction()).center());
+        QTRY_COMPARE(QApplication::activePopupWidget(), window->fileMenu);
+        QTest::keyClick(window->fileMenu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        break;
+    }
     case Undo: QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier); break;
+    case UndoButton:
+        QTest::mouseClick(window->findChild<QWidget*>("undoBtn"), Qt::LeftButton);
+        break;
     case Redo: window->redoAct->trigger(); break;
+    case RedoKey: QTest::keySequence(window, window->redoAct->shortcut()); break;
     case Paste: {
         QImage pasted(PictureSize, QImage::Format_RGB32);
         pasted.fill(Qt::darkYellow);
@@ -238,8 +257,9 @@ void tst_Gestures::interruptedGestures_data()
 {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<Interruption>("how");
-    // The undo history afterwards: 3 and 2 as before the gesture; 3 and 3 when the gesture or
-    // Redo added a step; 3 and 1 after Undo. A pasted picture starts with none.
+    // The undo history afterwards: 3 and 2 as before the gesture; 3 and 3 when the gesture
+    // added a step, or Redo moved the stack after a pan; 3 and 1 when Undo did. Undo and Redo
+    // during an edit take back that edit alone. A pasted picture starts with none.
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("toolAfter");
@@ -251,35 +271,43 @@ void tst_Gestures::interruptedGestures_data()
     QTest::newRow("marker, mode key") << "marker" << ModeKey << 3 << 3 << "marker" << false;
     QTest::newRow("marker, dialog key") << "marker" << DialogKey << 3 << 3 << "marker" << false;
     QTest::newRow("marker, focus loss") << "marker" << FocusLoss << 3 << 3 << "marker" << false;
-    QTest::newRow("marker, undo") << "marker" << Undo << 3 << 1 << "marker" << false;
-    QTest::newRow("marker, redo") << "marker" << Redo << 3 << 3 << "marker" << false;
+    QTest::newRow("marker, undo") << "marker" << Undo << 3 << 2 << "marker" << false;
+    QTest::newRow("marker, undo button") << "marker" << UndoButton << 3 << 2 << "marker" << false;
+    QTest::newRow("marker, redo") << "marker" << Redo << 3 << 2 << "marker" << false;
+    QTest::newRow("marker, redo key") << "marker" << RedoKey << 3 << 2 << "marker" << false;
     QTest::newRow("marker, paste") << "marker" << Paste << 0 << 0 << "marker" << false;
     QTest::newRow("eraser, space bar") << "eraser" << SpaceBar << 3 << 3 << "eraser" << false;
     QTest::newRow("eraser, mode key") << "eraser" << ModeKey << 3 << 3 << "eraser" << false;
-    QTest::newRow("eraser, undo") << "eraser" << Undo << 3 << 1 << "eraser" << false;
+    QTest::newRow("eraser, undo") << "eraser" << Undo << 3 << 2 << "eraser" << false;
 
     // Free-hand outlines are dropped.
     QTest::newRow("lasso, space bar") << "lasso" << SpaceBar << 3 << 2 << "lasso" << false;
     QTest::newRow("lasso, tool key") << "lasso" << ToolKey << 3 << 2 << "wand" << false;
     QTest::newRow("lasso, focus loss") << "lasso" << FocusLoss << 3 << 2 << "lasso" << false;
-    QTest::newRow("lasso, undo") << "lasso" << Undo << 3 << 1 << "lasso" << false;
+    QTest::newRow("lasso, undo") << "lasso" << Undo << 3 << 2 << "lasso" << false;
 
-    // Polygons are dropped too, but outlive a pan with the space bar.
+    // Polygons are dropped too, but outlive a pan with the space bar and a look into a menu or
+    // another widget: no button is held between their clicks.
     QTest::newRow("polygon, space bar") << "polygon" << SpaceBar << 3 << 2 << "polygon" << true;
+    QTest::newRow("polygon, focus loss") << "polygon" << FocusLoss << 3 << 2 << "polygon" << true;
+    QTest::newRow("polygon, menu") << "polygon" << Menu << 3 << 2 << "polygon" << true;
     QTest::newRow("polygon, tool key") << "polygon" << ToolKey << 3 << 2 << "wand" << false;
     QTest::newRow("polygon, mode key") << "polygon" << ModeKey << 3 << 2 << "polygon" << false;
     QTest::newRow("polygon, dialog key") << "polygon" << DialogKey << 3 << 2 << "polygon" << false;
-    QTest::newRow("polygon, redo") << "polygon" << Redo << 3 << 3 << "polygon" << false;
+    QTest::newRow("polygon, undo") << "polygon" << Undo << 3 << 2 << "polygon" << false;
+    QTest::newRow("polygon, redo") << "polygon" << Redo << 3 << 2 << "polygon" << false;
     QTest::newRow("polygon, paste") << "polygon" << Paste << 0 << 0 << "marker" << false;
 
     QTest::newRow("new line, space bar") << "line" << SpaceBar << 3 << 3 << "line" << false;
     QTest::newRow("new line, tool key") << "line" << ToolKey << 3 << 3 << "wand" << false;
-    QTest::newRow("new line, undo") << "line" << Undo << 3 << 1 << "line" << false;
-    QTest::newRow("new line, redo") << "line" << Redo << 3 << 3 << "line" << false;
+    QTest::newRow("new line, undo") << "line" << Undo << 3 << 2 << "line" << false;
+    QTest::newRow("new line, redo") << "line" << Redo << 3 << 2 << "line" << false;
     QTest::newRow("line end, focus loss") << "line end" << FocusLoss << 3 << 3 << "line" << false;
-    QTest::newRow("line end, undo") << "line end" << Undo << 3 << 1 << "line" << false;
+    QTest::newRow("line end, undo") << "line end" << Undo << 3 << 2 << "line" << false;
+    QTest::newRow("line end, redo key") << "line end" << RedoKey << 3 << 2 << "line" << false;
     QTest::newRow("line end, dialog key") << "line end" << DialogKey << 3 << 3 << "line" << false;
 
+    // A pan is no edit: Undo and Redo move the stack as always.
     QTest::newRow("move, space bar") << "move" << SpaceBar << 3 << 2 << "move" << false;
     QTest::newRow("move, undo") << "move" << Undo << 3 << 1 << "move" << false;
 
@@ -329,6 +357,14 @@ void tst_Gestures::interruptedGestures()
     QCOMPARE(*doc->donor->image, donor);
     QCOMPARE(doc->undoStack.count(), count);
     checkLayersMatchHistory();
+
+    // With nothing under way any more, the same command moves the stack by one step.
+    const bool undoing = how == Undo || how == UndoButton;
+    if (undoing || how == Redo || how == RedoKey) {
+        interrupt(how);
+        QCOMPARE(doc->undoStack.index(), index + (undoing ? -1 : 1));
+        checkLayersMatchHistory();
+    }
 }
 
 void tst_Gestures::toolBarFollowsTheSpaceBar()

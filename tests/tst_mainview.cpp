@@ -41,11 +41,22 @@ public:
     void mouseReleaseEvent(QMouseEvent* e) override { record(e); }
     void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
     void paint(QPainter*) override { ++paints; }
+    // A gesture is whatever the test says: an edit (`editing`) that may span clicks.
+    void endGesture(GestureEnd end) override
+    {
+        endings << end;
+        editing = spanning = false;
+    }
+    bool editInProgress() const override { return editing; }
+    bool spansClicks() const override { return spanning; }
 
     Qt::CursorShape shape;
     QVector<Seen> mouse;
     QVector<int> keys;
     int paints = 0;
+    QVector<GestureEnd> endings;
+    bool editing = false;
+    bool spanning = false;
 
 private:
     void record(QMouseEvent* e)
@@ -129,6 +140,8 @@ private slots:
     void arrowsPanWithOrWithoutDocument();
     void spaceSwitchesToMoveToolAndBack();
     void otherKeysReachToolOnlyWithLayer();
+    void interruptionEndsGestureByCause_data();
+    void interruptionEndsGestureByCause();
 
     void paintShowsOnlyExposedPartUnsmoothed_data();
     void paintShowsOnlyExposedPartUnsmoothed();
@@ -465,6 +478,45 @@ void tst_MainView::otherKeysReachToolOnlyWithLayer()
     c.view.setCurrentLayer(nullptr);
     sendKey(&c.view, QEvent::KeyPress, Qt::Key_Escape);
     QCOMPARE(c.tool.keys.size(), 2);
+}
+
+void tst_MainView::interruptionEndsGestureByCause_data()
+{
+    QTest::addColumn<int>("why"); // MainView::Interruption
+    QTest::addColumn<QString>("gesture"); // none, drag or polygon
+    QTest::addColumn<QString>("end"); // how the tool is asked to end it: none, commit, cancel
+    QTest::addColumn<bool>("endedEdit");
+
+    using I = MainView::Interruption;
+    // Undo and Redo learn whether they took back an edit, and then leave the stack alone.
+    QTest::newRow("undo during a drag") << int(I::UndoRedo) << "drag" << "cancel" << true;
+    QTest::newRow("undo during a polygon") << int(I::UndoRedo) << "polygon" << "cancel" << true;
+    QTest::newRow("undo with nothing under way") << int(I::UndoRedo) << "none" << "cancel" << false;
+    // A polygon outlives a menu or another widget; a drag whose button is held is kept as it
+    // stands.
+    QTest::newRow("focus loss beside a polygon") << int(I::FocusLoss) << "polygon" << "none" << false;
+    QTest::newRow("focus loss during a drag") << int(I::FocusLoss) << "drag" << "commit" << true;
+}
+
+void tst_MainView::interruptionEndsGestureByCause()
+{
+    QFETCH(int, why);
+    QFETCH(QString, gesture);
+    QFETCH(QString, end);
+    QFETCH(bool, endedEdit);
+
+    TestCanvas c;
+    c.tool.endings.clear(); // showing the document ended whatever came before
+    c.tool.editing = gesture != "none";
+    c.tool.spanning = gesture == "polygon";
+    QCOMPARE(c.view.interruptGesture(MainView::Interruption(why)), endedEdit);
+    QVector<LayerTool::GestureEnd> endings;
+    if (end == "commit")
+        endings << LayerTool::GestureEnd::Commit;
+    else if (end == "cancel")
+        endings << LayerTool::GestureEnd::Cancel;
+    QVERIFY(c.tool.endings == endings);
+    QCOMPARE(c.tool.editInProgress(), end == "none" && gesture != "none");
 }
 
 void tst_MainView::paintShowsOnlyExposedPartUnsmoothed_data()

@@ -90,6 +90,11 @@ void LassoTool::endGesture(GestureEnd)
     drop();
 }
 
+bool LassoTool::editInProgress() const
+{
+    return action != nullptr;
+}
+
 void LassoTool::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)

@@ -27,6 +27,7 @@ public:
     void paint(QPainter* painter) override;
     // An outline cut short is never committed half-made: it is dropped, whatever `end` asks.
     void endGesture(GestureEnd end) override;
+    bool editInProgress() const override;
 
     // The outline being made, owned until it is committed; null while idle.
     LassoAction* action = nullptr;

@@ -29,6 +29,11 @@ void LayerTool::endGesture(GestureEnd)
 {
 }
 
+bool LayerTool::editInProgress() const
+{
+    return false;
+}
+
 bool LayerTool::spansClicks() const
 {
     return false;

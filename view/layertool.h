@@ -41,8 +41,13 @@ public:
     // that cannot be kept half-made, by dropping it. Idle tools do nothing. The canvas calls it
     // on the current tool only (MainView::interruptGesture).
     virtual void endGesture(GestureEnd end);
+    // Whether the tool holds an edit that is not on the undo stack yet: a stroke, an outline, a
+    // polygon or a guide line being drawn or dragged. Undo and Redo take such an edit back in
+    // place of a step. A pan is none: it changes nothing in the document.
+    virtual bool editInProgress() const;
     // Whether the gesture in progress lasts from one click to the next with no button held
-    // (a polygon being built): panning with the space bar leaves such a gesture open.
+    // (a polygon being built): panning with the space bar, and the canvas losing the keyboard
+    // to a menu or another widget, leave such a gesture open.
     virtual bool spansClicks() const;
     // Forgets everything that belongs to the picture shown so far: a gesture in progress is
     // dropped, and so is whatever the tool keeps to join its next gesture to the last one.

@@ -49,14 +49,14 @@ void LineTool::pushChange(const QVector<QLine>& before)
     view->document->undoStack.push(new LineChangeCommand(layer, before, layer->lines));
 }
 
-bool LineTool::inGesture() const
+bool LineTool::editInProgress() const
 {
     return creating || editIndex >= 0;
 }
 
 void LineTool::endGesture(GestureEnd end)
 {
-    if (!inGesture())
+    if (!editInProgress())
         return;
     const bool commit = end == GestureEnd::Commit && gestureLayer && gestureLayer == guideLayer();
     if (editIndex >= 0)
@@ -124,7 +124,7 @@ void LineTool::mouseMoveEvent(QMouseEvent* event)
 
     // A move with no button at all means that the release went elsewhere: the line ends as the
     // release would have ended it.
-    if (inGesture() && event->buttons() == Qt::NoButton) {
+    if (editInProgress() && event->buttons() == Qt::NoButton) {
         endGesture(GestureEnd::Commit);
         return;
     }

@@ -26,6 +26,8 @@ public:
     // Commits the line being drawn or dragged as its own undo step, or puts the lines back as
     // they were at the press.
     void endGesture(GestureEnd end) override;
+    // Whether a line is being drawn or one of its ends dragged.
+    bool editInProgress() const override;
 
     // The lines as they were when the gesture started.
     QVector<QLine> savedLines;
@@ -42,8 +44,6 @@ private:
     // The line's rectangle, normalised and widened so that its handles are covered.
     QRect repaintRect(const QLine& line) const;
     void pushChange(const QVector<QLine>& before);
-    // Whether a line is being drawn or one of its ends dragged.
-    bool inGesture() const;
 
     // The guide layer whose lines the gesture changes in place.
     QPointer<GuideLayer> gestureLayer;

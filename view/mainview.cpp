@@ -184,26 +184,31 @@ void MainView::restoreSavedTool()
     showTool(tool);
 }
 
-void MainView::interruptGesture(Interruption why)
+bool MainView::interruptGesture(Interruption why)
 {
     if (!currentTool)
-        return;
+        return false;
     // The rules, by tool and cause:
     // - A marker or eraser stroke, and a guide line being drawn or dragged, are committed as they
     //   stand, one undo step as a release would make, when the user turns to something else:
     //   the space bar, another tool or mode, a dialog, another window.
     // - Before Undo and Redo they are cancelled instead (live pixels and moved ends go back):
     //   committing would push a step that clears the redo history, only to be undone itself.
+    //   The cancelled edit is what that Undo or Redo takes back; the stack does not move too.
     // - A picture that is closed or replaced cancels them too.
     // - A free-hand lasso or a polygon is always cancelled (LassoTool::endGesture), except that
-    //   the space bar pans beside a polygon in progress: its corners are set by clicks, with no
-    //   button held in between, and a corner may lie beyond what is in sight.
+    //   a polygon in progress outlives the space bar and the loss of the keyboard: its corners
+    //   are set by clicks with no button held in between, so the user may pan to a corner
+    //   beyond what is in sight, or look into a menu, and go on where the polygon stands.
     // - The move tool's drag simply ends.
-    if (why == Interruption::SpaceBar && currentTool->spansClicks())
-        return;
+    const bool keepsOpen = why == Interruption::SpaceBar || why == Interruption::FocusLoss;
+    if (keepsOpen && currentTool->spansClicks())
+        return false;
+    const bool editing = currentTool->editInProgress();
     const bool cancel = why == Interruption::UndoRedo || why == Interruption::DocumentChange;
     currentTool->endGesture(cancel ? LayerTool::GestureEnd::Cancel
                                    : LayerTool::GestureEnd::Commit);
+    return editing;
 }
 
 void MainView::zoomIn()

@@ -53,8 +53,10 @@ public:
         UndoRedo, // just before the undo stack moves
         DocumentChange // the picture is closed or replaced
     };
-    // Ends the current tool's gesture, if there is one, in the way that suits `why`.
-    void interruptGesture(Interruption why);
+    // Ends the current tool's gesture, if there is one, in the way that suits `why`. Returns
+    // whether that ended an edit not yet on the undo stack (LayerTool::editInProgress): Undo
+    // and Redo then take back that edit alone and leave the stack where it is.
+    bool interruptGesture(Interruption why);
 
     // Zooms to `factor`, clamped to [0.0625, 16], keeping the picture point under `anchor` in
     // place. An anchor off the picture, or the null point, means the widget centre.

@@ -95,6 +95,11 @@ void MarkerTool::endGesture(GestureEnd end)
         drop();
 }
 
+bool MarkerTool::editInProgress() const
+{
+    return stroke != nullptr;
+}
+
 void MarkerTool::reset()
 {
     endGesture(GestureEnd::Cancel);

@@ -26,6 +26,7 @@ public:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Commits the stroke as it stands, or takes it and its live segments away.
     void endGesture(GestureEnd end) override;
+    bool editInProgress() const override;
     // Also forgets the point a Shift-press would join.
     void reset() override;
 

@@ -377,6 +377,10 @@ Do you want to replace it?</source>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>لا توجد ذاكرة كافية للاحتفاظ بهذه الخطوة للتراجع. تُركت الصورة كما كانت.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>لم يعد من الممكن قراءة نسخة الصورة المحفوظة لهذه الخطوة: تبقى الخطوة كما كانت.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -377,6 +377,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>Nicht genug Speicher, um diesen Schritt zum Rückgängigmachen aufzubewahren. Das Bild bleibt unverändert.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>Die für diesen Schritt aufbewahrte Kopie des Bildes kann nicht mehr gelesen werden: Der Schritt bleibt, wie er war.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

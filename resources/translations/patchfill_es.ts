@@ -377,6 +377,10 @@ Do you want to replace it?</source>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>No hay memoria suficiente para conservar este paso para deshacer. La imagen se ha dejado como estaba.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>La copia de la imagen guardada para este paso ya no se puede leer: el paso queda como estaba.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -377,6 +377,10 @@ Voulez-vous le remplacer ?</translation>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>Mémoire insuffisante pour conserver cette étape en vue de l&apos;annulation. L&apos;image est restée telle quelle.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>La copie de l&apos;image conservée pour cette étape ne peut plus être lue : l&apos;étape reste telle quelle.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -377,6 +377,10 @@ Vuoi sostituirlo?</translation>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>Memoria insufficiente per conservare questo passaggio per l&apos;annullamento. L&apos;immagine è rimasta com&apos;era.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>La copia dell&apos;immagine conservata per questo passaggio non può più essere letta: il passaggio resta com&apos;era.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

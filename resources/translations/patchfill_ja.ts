@@ -377,6 +377,10 @@ Do you want to replace it?</source>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>この操作を元に戻すためのメモリが足りません。画像は元のままです。</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>この操作のために保存した画像のコピーを読み込めなくなりました。操作はそのままです。</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

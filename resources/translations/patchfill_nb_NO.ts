@@ -377,6 +377,10 @@ Vil du erstatte den?</translation>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>Ikke nok minne til å ta vare på dette trinnet for angring. Bildet er uendret.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>Kopien av bildet som ble tatt vare på for dette trinnet, kan ikke lenger leses: trinnet forblir som det var.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

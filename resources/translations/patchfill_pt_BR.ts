@@ -377,6 +377,10 @@ Deseja substituí-lo?</translation>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>Memória insuficiente para guardar esta etapa para desfazer. A imagem foi mantida como estava.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>A cópia da imagem guardada para esta etapa não pode mais ser lida: a etapa fica como estava.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -377,6 +377,10 @@ Do you want to replace it?</source>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>Недостаточно памяти, чтобы сохранить этот шаг для отмены. Изображение оставлено без изменений.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>Копию изображения, сохранённую для этого шага, больше нельзя прочитать: шаг остаётся как был.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

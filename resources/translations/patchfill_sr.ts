@@ -377,6 +377,10 @@ Do you want to replace it?</source>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>Нема довољно меморије да се овај корак сачува за поништавање. Слика је остала непромењена.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>Копија слике сачувана за овај корак више не може да се прочита: корак остаје какав је био.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

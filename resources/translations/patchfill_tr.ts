@@ -377,6 +377,10 @@ Değiştirmek istiyor musunuz?</translation>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>Bu adımı geri almak üzere saklamak için yeterli bellek yok. Resim olduğu gibi bırakıldı.</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>Bu adım için saklanan resim kopyası artık okunamıyor: adım olduğu gibi kalıyor.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -377,6 +377,10 @@ Do you want to replace it?</source>
         <source>Not enough memory to keep this step for undo. The picture is left as it was.</source>
         <translation>内存不足,无法保留此步骤以供撤销。图片保持原样。</translation>
     </message>
+    <message>
+        <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
+        <translation>为此步骤保存的图片副本已无法读取:此步骤保持原样。</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

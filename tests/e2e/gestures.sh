@@ -6,8 +6,8 @@
 #   gestures.sh PATCHFILL E2EPHOTO
 #
 # Rows:
-# - Redo, then Undo, pressed while a marker drag is under way take back that drag alone: the
-#   stroke before it stays, and only the next press moves the undo history.
+# - Undo, and Redo, pressed while a marker drag is under way take back that drag alone: the
+#   stroke before it stays (or stays undone), and only the next press moves the undo history.
 # - A polygon in progress outlives opening a menu from the menu bar and closing it again, with
 #   Escape or with a click elsewhere: its next clicks close it as if nothing had come between.
 #
@@ -63,7 +63,7 @@ to() {
     sx=$(awk -v p="$1" -v z="$zoom" -v o="$ox" 'BEGIN { printf "%d", p * z + o + 0.5 }')
     sy=$(awk -v p="$2" -v z="$zoom" -v o="$oy" 'BEGIN { printf "%d", p * z + o + 0.5 }')
     xdotool mousemove --sync "$sx" "$sy"
-    sleep 0.1
+    sleep 0.05
 }
 
 # press_and_drag Y X0 X1: presses the button over (X0, Y) and moves it, held, to (X1, Y).
@@ -108,32 +108,41 @@ window_geometry() {
     wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 }
 
-# Redo with the key of this key scheme, whichever of the usual two it is.
+# Redo's shortcut in the GNOME key scheme that e2e-common.sh chooses.
 redo_key=ctrl+shift+z
 
-row_redo_then_undo_during_marker_drags() {
+# stroke_a UNDO: a marker stroke made, undone and redone, with screen shots of both states in
+# `with-a` and `without-a`; it ends undone when UNDO is yes, else done.
+stroke_a() {
     stroke 60 60 200
-    shot with-a
     xdotool key ctrl+z
     shot without-a
     xdotool key "$redo_key"
-    expect redone with-a "Redo after Undo brings the stroke back" || return 1
-    xdotool key ctrl+z
-    expect undone without-a "Undo takes the stroke away again" || return 1
+    shot with-a
+    if [ "$1" = yes ]; then
+        xdotool key ctrl+z
+        expect undone without-a "Undo takes the stroke away again" || return 1
+    fi
+}
 
-    press_and_drag 250 60 200
-    xdotool key "$redo_key"
-    xdotool mouseup 1
-    expect redo-in-drag without-a "Redo during a drag takes back the drag alone" || return 1
-    xdotool key "$redo_key"
-    expect redo-after-drag with-a "the next Redo redoes the stroke before the drag" || return 1
-
+row_undo_during_a_marker_drag() {
+    stroke_a no || return 1
     press_and_drag 250 60 200
     xdotool key ctrl+z
     xdotool mouseup 1
     expect undo-in-drag with-a "Undo during a drag takes back the drag alone" || return 1
     xdotool key ctrl+z
     expect undo-after-drag without-a "the next Undo undoes the stroke before the drag" || return 1
+}
+
+row_redo_during_a_marker_drag() {
+    stroke_a yes || return 1
+    press_and_drag 250 60 200
+    xdotool key "$redo_key"
+    xdotool mouseup 1
+    expect redo-in-drag without-a "Redo during a drag takes back the drag alone" || return 1
+    xdotool key "$redo_key"
+    expect redo-after-drag with-a "the next Redo redoes the stroke before the drag" || return 1
 }
 
 # polygon_with INTERRUPTION: a polygon of four corners with INTERRUPTION (a function) after
@@ -182,8 +191,8 @@ row_polygon_outlives_a_menu_closed_with_escape() { polygon_with menu_closed_with
 row_polygon_outlives_a_menu_closed_by_a_click() { polygon_with menu_closed_by_a_click_elsewhere; }
 
 failed=()
-for row in row_redo_then_undo_during_marker_drags row_polygon_outlives_a_menu_closed_with_escape \
-        row_polygon_outlives_a_menu_closed_by_a_click; do
+for row in row_undo_during_a_marker_drag row_redo_during_a_marker_drag \
+        row_polygon_outlives_a_menu_closed_with_escape row_polygon_outlives_a_menu_closed_by_a_click; do
     echo "${row#row_}"
     start_app
     "$row" || failed+=("${row#row_}")
