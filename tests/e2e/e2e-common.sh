@@ -105,3 +105,32 @@ if ! x_server_up; then
     x_server_up || exit 75
 fi
 
+# Needs $helper (e2ephoto). The canvas fits the picture again half a second after the first
+# show: the picture stands still once two looks in a row place it alike. The stroke over its
+# object is then in $work/stroke, one "x y" a line. Its zoom and offset go to `zoom`, `ox`, `oy`.
+picture_placed() {
+    app_running
+    local status=0
+    "$helper" locate 40 "$work/plan" >"$work/stroke.new" 2>"$work/locate.log" || status=$?
+    [ "$status" -le 2 ] || fail "cannot look at the screen: $(cat "$work/locate.log")"
+    [ "$status" -eq 0 ] || return 1
+    if [ -f "$work/stroke" ] && cmp -s "$work/stroke" "$work/stroke.new"; then
+        read -r zoom ox oy < <(sed -n 's/.*zoom \([0-9.]*\), offset \([-0-9.]*\) \([-0-9.]*\),.*/\1 \2 \3/p' \
+                                   "$work/locate.log")
+        [ -n "${oy:-}" ] || fail "cannot read the canvas' place: $(cat "$work/locate.log")"
+        return 0
+    fi
+    mv "$work/stroke.new" "$work/stroke"
+    return 1
+}
+
+# Opens Save As from the main window $window and types NAME over the suggested name; the dialog
+# is left open, waiting for Return.
+type_in_save_as() {
+    focus "$window"
+    xdotool key ctrl+shift+s
+    wait_for 60 "the Save As dialog" find_window '^Save As'
+    focus "$found"
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+}

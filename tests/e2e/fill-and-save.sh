@@ -26,22 +26,8 @@ app_pid=$!
 wait_for 60 "the main window" find_window 'photo\.jpg'
 window=$found
 
-# The canvas fits the picture again half a second after the first show: plan the stroke once
-# the picture has stood still on the screen for two looks in a row.
-plan_stroke() {
-    app_running
-    local status=0
-    "$helper" locate 40 "$work/plan" >"$work/stroke.new" 2>"$work/locate.log" || status=$?
-    [ "$status" -le 2 ] || fail "cannot look at the screen: $(cat "$work/locate.log")"
-    [ "$status" -eq 0 ] || return 1
-    if [ -f "$work/stroke" ] && cmp -s "$work/stroke" "$work/stroke.new"; then
-        return 0
-    fi
-    mv "$work/stroke.new" "$work/stroke"
-    return 1
-}
 sleep 1
-wait_for 60 "the photograph on the screen" plan_stroke
+wait_for 60 "the photograph on the screen" picture_placed
 cat "$work/locate.log"
 
 # Paint over the object with the marker (the current tool at start, in Mask mode).
@@ -68,14 +54,7 @@ wait_for 300 "the fill to end (a '*' in the title)" title_modified
 # the quality dialog, which comes for a JPEG name only (the stored file type is JPEG).
 save_as() {
     local name=$1
-    focus "$window"
-    xdotool key ctrl+shift+s
-    wait_for 60 "the Save As dialog" find_window '^Save As'
-    local dialog=$found
-    focus "$dialog"
-    # The name field holds the suggested name; replace it.
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$name"
+    type_in_save_as "$name"
     xdotool key Return
     if [[ $name == *.jpg ]]; then
         wait_for 60 "the Quality dialog" find_window '^Quality'

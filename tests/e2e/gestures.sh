@@ -22,24 +22,6 @@ source "$(dirname "$0")/e2e-common.sh"
 photo=$work/photos/photo.jpg
 "$helper" make "$photo" || fail "cannot make the test photograph"
 
-# The canvas fits the picture again half a second after the first show: the picture stands
-# still once two looks in a row place it alike. Its zoom and offset go to `zoom`, `ox`, `oy`.
-picture_placed() {
-    app_running
-    local status=0
-    "$helper" locate 40 "$work/plan" >"$work/stroke.new" 2>"$work/locate.log" || status=$?
-    [ "$status" -le 2 ] || fail "cannot look at the screen: $(cat "$work/locate.log")"
-    [ "$status" -eq 0 ] || return 1
-    if [ -f "$work/stroke" ] && cmp -s "$work/stroke" "$work/stroke.new"; then
-        read -r zoom ox oy < <(sed -n 's/.*zoom \([0-9.]*\), offset \([-0-9.]*\) \([-0-9.]*\),.*/\1 \2 \3/p' \
-                                   "$work/locate.log")
-        [ -n "${oy:-}" ] || fail "cannot read the canvas' place: $(cat "$work/locate.log")"
-        return 0
-    fi
-    mv "$work/stroke.new" "$work/stroke"
-    return 1
-}
-
 start_app() {
     rm -f "$work/stroke"
     "$patchfill" "$photo" >"$work/patchfill.log" 2>&1 &

@@ -40,13 +40,7 @@ new_window() {
 
 # Types NAME into a fresh Save As dialog and accepts it; the question that follows is in `found`.
 save_as_typed() {
-    focus "$window"
-    xdotool key ctrl+shift+s
-    wait_for 60 "the Save As dialog" find_window '^Save As'
-    local dialog=$found
-    focus "$dialog"
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
+    type_in_save_as "$1"
     before=$(windows)
     xdotool key Return
     wait_for 30 "the question about replacing" new_window
