@@ -1378,6 +1378,8 @@ bool MainWindow::saveAsType(int typeIndex, const QString& suggestion)
     const QString fileName = askPictureName(suggestion, &selectedType);
     if (fileName.isEmpty())
         return false;
+    // A file that was not there when the name was chosen may come while the quality is asked.
+    const bool existed = QFileInfo::exists(fileName);
 
     const int chosenIndex = types.indexOf(selectedType);
     if (chosenIndex >= 0)
@@ -1393,6 +1395,8 @@ bool MainWindow::saveAsType(int typeIndex, const QString& suggestion)
         if (dialog.exec() != QDialog::Accepted || !document)
             return false;
     }
+    if (!existed && !mayReplace(fileName))
+        return false;
     return writePicture(fileName);
 }
 
@@ -1407,7 +1411,12 @@ QString MainWindow::askPictureName(const QString& suggestion, QString* selectedT
             return QString();
         const QString fileName = withSuffix(typed, *selectedType);
         const QFileInfo info(fileName);
-        if (!savedSuffixes().contains(info.suffix().toLower())) {
+        if (info.isDir()) {
+            // Only a completed name can be a folder: the dialog opens a folder whose name is
+            // typed.
+            patchfillError(tr("Cannot write file %1.").arg(fileName));
+            proposal = typed;
+        } else if (!savedSuffixes().contains(info.suffix().toLower())) {
             patchfillError(tr("Pictures cannot be saved as %1 files. Save them as JPEG, PNG, "
                               "BMP, TIFF or WebP.")
                                    .arg(info.suffix().toUpper()));

@@ -85,6 +85,9 @@ private slots:
     void completedNameIsAskedAboutBeforeReplacing_data();
     void completedNameIsAskedAboutBeforeReplacing();
     void unsavedTypeIsNamedBeforeAnyQuality();
+    void fileThatAppearsWhileQualityIsAsked_data();
+    void fileThatAppearsWhileQualityIsAsked();
+    void completedNameOfAFolder();
     void saveUsesTheQualityOfItsFormat();
     void damagedPictureOpensWithAWarning();
     void masksOfOtherToolsAreRead_data();
@@ -635,6 +638,58 @@ void tst_DocumentCommands::completedNameIsAskedAboutBeforeReplacing()
     QCOMPARE(window->questions.size(), asked && !replaced ? 2 : 1);
     if (asked && !replaced)
         QCOMPARE(window->questions.last().suggestion, other);
+}
+
+void tst_DocumentCommands::fileThatAppearsWhileQualityIsAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("kept") << int(QDialogButtonBox::NoRole) << false;
+    QTest::newRow("dismissed") << int(QDialogButtonBox::InvalidRole) << false;
+    QTest::newRow("replaced") << int(QDialogButtonBox::YesRole) << true;
+}
+
+// The name was free when the dialog closed; a file of that name written meanwhile (by another
+// program, while the quality is asked) is asked about before it is replaced.
+void tst_DocumentCommands::fileThatAppearsWhileQualityIsAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    openFile(writePicture("beach.png", pattern(6, 5)));
+    const QString target = dir.filePath("new.jpg");
+    QFile::remove(target);
+    window->answers.enqueue({target, JpegType});
+    DialogAnswer<QualityDlg> quality([&target](QualityDlg* dialog) {
+        QFile file(target);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("precious");
+        dialog->accepted();
+    });
+    MessageAnswer question{QDialogButtonBox::ButtonRole(answer)};
+
+    QCOMPARE(window->saveAs(), replaced);
+    QCOMPARE(question.opened, 1);
+    QCOMPARE(question.text, QString("new.jpg already exists.\nDo you want to replace it?"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() != "precious", replaced);
+}
+
+// A name completed to that of a folder cannot be written: that is said before anything else
+// is asked, and the dialog comes back.
+void tst_DocumentCommands::completedNameOfAFolder()
+{
+    openFile(writePicture("beach.png", pattern(6, 5)));
+    QVERIFY(QDir(dir.path()).mkpath("dir.jpg"));
+    window->answers.enqueue({dir.filePath("dir"), JpegType});
+    DialogAnswer<QualityDlg> quality([](QualityDlg* dialog) { dialog->accepted(); });
+    MessageAnswer error;
+
+    QVERIFY(!window->saveAs()); // the dialog, asked again, is cancelled
+    QCOMPARE(error.text, QString("Cannot write file %1.").arg(dir.filePath("dir.jpg")));
+    QCOMPARE(quality.opened, 0);
+    QCOMPARE(window->questions.size(), 2);
+    QVERIFY(QFileInfo(dir.filePath("dir.jpg")).isDir());
 }
 
 void tst_DocumentCommands::unsavedTypeIsNamedBeforeAnyQuality()
