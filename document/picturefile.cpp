@@ -26,6 +26,7 @@
 #endif
 
 #include "hugepageimage.h"
+#include "jxlexif.h"
 #include "pngbudget.h"
 
 namespace {
@@ -425,6 +426,15 @@ bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)
         auto image = Exiv2::ImageFactory::open(toWidePath(fileName));
         image->readMetadata();
         exifData = image->exifData();
+        if (exifData.empty() && image->imageType() == Exiv2::ImageType::bmff) {
+            // cjxl keeps the Exif block of a JPEG XL Brotli-compressed, where the library does
+            // not look (it reports every such container as generic BMFF).
+            const QByteArray tiff = jxlCompressedExif(fileName);
+            if (!tiff.isEmpty())
+                Exiv2::ExifParser::decode(exifData,
+                                          reinterpret_cast<const Exiv2::byte*>(tiff.constData()),
+                                          uint32_t(tiff.size()));
+        }
         Exiv2::ExifThumb(exifData).erase();
         const auto orientation = exifData.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
         if (orientation != exifData.end() && orientation->toLong() != 1)

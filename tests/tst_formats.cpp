@@ -126,15 +126,15 @@ void tst_Formats::openAndSave_data()
     // AVIF and JPEG XL carry the turn in their container, which the decoder applies; WebP has
     // only the Exif Orientation, applied on opening. heif-enc writes no turn at all, so the
     // picture opens as it was stored.
-    // The metadata library reads Exif from AVIF and WebP. heif-enc keeps the Exif block in a
-    // form (inside the metadata box) and cjxl compressed (Brotli) where this library version
-    // does not read it: those two lose it before the program sees it.
+    // The metadata library reads Exif from AVIF and WebP, and the program inflates the Exif block
+    // that cjxl keeps compressed (Brotli). heif-enc keeps it in a form (inside the metadata box)
+    // where this library version does not read it: HEIC loses it before the program sees it.
     QTest::newRow("HEIC") << "heic" << QStringList{"heif-enc", "-q", "90", "%1", "-o", "%2"}
                           << QSize(64, 48) << false << QByteArray("jpeg");
     QTest::newRow("AVIF") << "avif" << QStringList{"avifenc", "%1", "%2"} << QSize(48, 64)
                           << true << QByteArray("jpeg");
     QTest::newRow("JPEG XL") << "jxl" << QStringList{"cjxl", "%1", "%2"} << QSize(48, 64)
-                             << false << QByteArray("jpeg");
+                             << true << QByteArray("jpeg");
     QTest::newRow("WebP") << "webp"
                           << QStringList{"cwebp", "-metadata", "exif", "%1", "-o", "%2"}
                           << QSize(48, 64) << true << QByteArray("webp");

@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +20,7 @@
 
 #include "exiffixtures.h"
 #include "fixtures.h"
+#include "jxlexif.h"
 #include "picturefile.h"
 #include "testsettings.h"
 
@@ -176,6 +179,102 @@ OpenedPicture openPicture(const QString& path)
     return opened;
 }
 
+// What a phone puts into a photo: the camera's Exif with a date and a place.
+Exiv2::ExifData photoExif()
+{
+    Exiv2::ExifData data = cameraExif(6, true);
+    data["Exif.Image.Model"] = "Testphone 7";
+    data["Exif.Photo.DateTimeOriginal"] = "2023:07:14 10:21:05";
+    data["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    data["Exif.GPSInfo.GPSLatitude"] = "52/1 31/1 1234/100";
+    data["Exif.GPSInfo.GPSLongitudeRef"] = "E";
+    data["Exif.GPSInfo.GPSLongitude"] = "13/1 24/1 5/1";
+    return data;
+}
+
+// Every tag as "key=value", in the order the metadata library keeps them.
+QStringList tagsOf(const Exiv2::ExifData& data)
+{
+    QStringList tags;
+    for (const Exiv2::Exifdatum& datum : data)
+        tags.append(QString::fromStdString(datum.key() + "=" + datum.toString()));
+    return tags;
+}
+
+// An ISO BMFF box with a 32-bit size.
+QByteArray bmffBox(const char* type, const QByteArray& contents)
+{
+    QByteArray header(4, '\0');
+    qToBigEndian<quint32>(quint32(8 + contents.size()), header.data());
+    return header + QByteArray(type, 4) + contents;
+}
+
+// The same with the 64-bit size `size` (whatever the contents' real one).
+QByteArray largeBmffBox(const char* type, const QByteArray& contents, quint64 size)
+{
+    QByteArray header(16, '\0');
+    qToBigEndian<quint32>(1, header.data());
+    std::copy(type, type + 4, header.begin() + 4);
+    qToBigEndian<quint64>(size, header.data() + 8);
+    return header + contents;
+}
+
+// The start of a codestream, padded: the metadata library does not take a container of a few
+// dozen bytes for one.
+const QByteArray JxlCodestream = QByteArray("\xff\x0a\xfa\x1f\x00\x90\x01\x08", 8)
+                                 + QByteArray(56, '\0');
+
+// A JPEG XL container: signature and file type boxes, then `boxes`.
+QByteArray jxlContainer(const QByteArray& boxes)
+{
+    return QByteArray("\0\0\0\x0c" "JXL \x0d\x0a\x87\x0a", 12)
+           + bmffBox("ftyp", QByteArray("jxl \0\0\0\0jxl ", 12)) + boxes;
+}
+
+// The contents of an Exif box: the offset of the TIFF header after `prefix`, then the TIFF data.
+QByteArray exifBoxContents(const Exiv2::ExifData& data, const QByteArray& prefix = {})
+{
+    Exiv2::Blob tiff;
+    Exiv2::ExifParser::encode(tiff, Exiv2::littleEndian, data);
+    QByteArray contents(4, '\0');
+    qToBigEndian<quint32>(quint32(prefix.size()), contents.data());
+    return contents + prefix
+           + QByteArray(reinterpret_cast<const char*>(tiff.data()), int(tiff.size()));
+}
+
+// `data` as a valid Brotli stream of uncompressed meta-blocks, which every decoder must take.
+QByteArray brotliStored(const QByteArray& data)
+{
+    QByteArray stream;
+    int bit = 0;
+    auto put = [&stream, &bit](quint32 value, int count) {
+        for (int i = 0; i < count; ++i, bit = (bit + 1) % 8) {
+            if (bit == 0)
+                stream.append('\0');
+            if (value >> i & 1)
+                stream[stream.size() - 1] = char(stream.back() | 1 << bit);
+        }
+    };
+    put(0, 1);  // a window of 64 KB
+    for (int pos = 0; pos < data.size(); pos += 65536) {
+        const QByteArray block = data.mid(pos, 65536);
+        put(0, 1);  // not the last meta-block
+        put(0, 2);  // its length in four nibbles
+        put(quint32(block.size() - 1), 16);
+        put(1, 1);  // uncompressed, from the next byte on
+        stream.append(block);
+        bit = 0;
+    }
+    put(3, 2);  // last meta-block, empty
+    return stream;
+}
+
+// A "brob" box: the type of the box whose contents it holds, then those compressed.
+QByteArray brobBox(const char* type, const QByteArray& stream)
+{
+    return bmffBox("brob", QByteArray(type, 4) + stream);
+}
+
 } // namespace
 
 class tst_PictureFile : public QObject
@@ -211,6 +310,9 @@ private slots:
     void replacingKeepsPermissions();
     void savingThroughLinkKeepsLink();
     void nonAsciiFileNames();
+    void cjxlKeepsCameraExif();
+    void compressedExifBoxes_data();
+    void compressedExifBoxes();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -911,6 +1013,137 @@ void tst_PictureFile::nonAsciiFileNames()
     const Exiv2::ExifData exif = exifOf(path(savedName));
     QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Testmaker"));
     QCOMPARE(valueOf(exif, "Exif.Image.Software"), QString("Patchfill"));
+}
+
+// cjxl keeps a JPEG's Exif block Brotli-compressed: the JPEG XL it makes opens with the same Exif
+// data as the JPEG.
+void tst_PictureFile::cjxlKeepsCameraExif()
+{
+    const QString cjxl = QStandardPaths::findExecutable("cjxl");
+    if (cjxl.isEmpty())
+        QSKIP("cjxl is not installed (libjxl-tools)");
+    const QString source = path("photo.jpg");
+    QVERIFY(storedPicture().save(source, nullptr, 95));
+    writeExif(source, photoExif());
+    const QString converted = path("photo.jxl");
+    QProcess encode;
+    encode.start(cjxl, {source, converted});
+    QVERIFY(encode.waitForFinished(60000));
+    QVERIFY2(encode.exitCode() == 0, encode.readAllStandardError());
+
+    Exiv2::ExifData fromJpeg;
+    QVERIFY(readPictureMetadata(source, fromJpeg));
+    Exiv2::ExifData fromJxl;
+    QVERIFY(readPictureMetadata(converted, fromJxl));
+    QCOMPARE(valueOf(fromJxl, "Exif.Image.Make"), QString("Testmaker"));
+    QCOMPARE(valueOf(fromJxl, "Exif.Photo.DateTimeOriginal"), QString("2023:07:14 10:21:05"));
+    QCOMPARE(valueOf(fromJxl, "Exif.GPSInfo.GPSLatitude"), QString("52/1 31/1 1234/100"));
+    QCOMPARE(valueOf(fromJxl, "Exif.Image.Orientation"), QString("1"));
+    QVERIFY(!hasThumbnailEntries(fromJxl));
+    QCOMPARE(tagsOf(fromJxl), tagsOf(fromJpeg));
+}
+
+void tst_PictureFile::compressedExifBoxes_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("inflatedMake");  // in the compressed box; empty: none found
+    QTest::addColumn<bool>("opens");            // whether the metadata library reads the file
+    QTest::addColumn<QString>("make");          // read with the file's metadata; empty: none
+    QTest::addColumn<QString>("orientation");   // the same
+
+    const QByteArray exif = exifBoxContents(photoExif());
+    const QByteArray stream = brotliStored(exif);
+    const QByteArray codestream = bmffBox("jxlc", JxlCodestream);
+    const QByteArray afterOffset =
+        brotliStored(exifBoxContents(photoExif(), QByteArray("Exif\0\0", 6)));
+    // Made by Brotli (quality 11) from an Exif box whose TIFF data holds only Make, followed by
+    // zeros up to 16 MB, and to one byte more.
+    const QByteArray atBudget = QByteArray::fromHex(
+        "9ffffffff88760795fd425798023cb74298846972502752c14e1ee298489d458c09bb4e4fdff07");
+    const QByteArray pastBudget = QByteArray::fromHex("cfffff7ff88760795fd425798023cb7429884697"
+                                                      "2502752c14e1ee298489d458c09bb4e4fdff0700"
+                                                      "00010003");
+    QByteArray toTheEnd = brobBox("Exif", stream);
+    toTheEnd.replace(0, 4, QByteArray(4, '\0'));
+    QByteArray beyondTheFile = brobBox("Exif", stream);
+    qToBigEndian<quint32>(quint32(beyondTheFile.size() + 1), beyondTheFile.data());
+
+    QTest::newRow("compressed") << jxlContainer(brobBox("Exif", stream) + codestream)
+                                << "Testmaker" << true << "Testmaker" << "1";
+    QTest::newRow("uncompressed") << jxlContainer(bmffBox("Exif", exif) + codestream) << ""
+                                  << true << "Testmaker" << "1";
+    QTest::newRow("TIFF header after an offset")
+        << jxlContainer(brobBox("Exif", afterOffset) + codestream) << "Testmaker" << true
+        << "Testmaker" << "1";
+    QTest::newRow("64-bit box size")
+        << jxlContainer(largeBmffBox("brob", "Exif" + stream, quint64(16 + 4 + stream.size()))
+                        + codestream)
+        << "Testmaker" << true << "Testmaker" << "1";
+    QTest::newRow("box to the end of the file")
+        << jxlContainer(codestream + toTheEnd) << "Testmaker" << false << "" << "";
+    QTest::newRow("inflates to the budget")
+        << jxlContainer(brobBox("Exif", atBudget) + codestream) << "Testmaker" << true
+        << "Testmaker" << "";
+    QTest::newRow("inflates past the budget")
+        << jxlContainer(brobBox("Exif", pastBudget) + codestream) << "" << true << "" << "";
+    QTest::newRow("box beyond the file")
+        << jxlContainer(codestream + beyondTheFile) << "" << false << "" << "";
+    QTest::newRow("64-bit box size beyond the file")
+        << jxlContainer(largeBmffBox("brob", "Exif" + stream, quint64(1) << 62)) << "" << false
+        << "" << "";
+    // Taken as it stands, the size would lead back to the box itself, over and over.
+    QTest::newRow("64-bit box size smaller than its header")
+        << jxlContainer(largeBmffBox("brob", "Exif" + stream, 0) + codestream) << "" << false
+        << "" << "";
+    QTest::newRow("stream cut short")
+        << jxlContainer(brobBox("Exif", stream.left(stream.size() / 2)) + codestream) << ""
+        << true << "" << "";
+    QTest::newRow("stream missing its end")
+        << jxlContainer(brobBox("Exif", stream.chopped(1)) + codestream) << "" << true << ""
+        << "";
+    QTest::newRow("compressed XML box")
+        << jxlContainer(brobBox("xml ", stream) + codestream) << "" << true << "" << "";
+    QTest::newRow("no TIFF header")
+        << jxlContainer(brobBox("Exif", brotliStored(QByteArray(4, '\0') + "Exif")) + codestream)
+        << "" << true << "" << "";
+    QTest::newRow("inside another box")
+        << jxlContainer(bmffBox("jumb", brobBox("Exif", stream)) + codestream) << "" << true
+        << "" << "";
+    // Where a container's first box would end, a compressed Exif box follows.
+    QTest::newRow("bare codestream")
+        << JxlCodestream.left(12) + brobBox("Exif", stream) << "" << false << "" << "";
+}
+
+// The Exif block of a JPEG XL container in a Brotli-compressed box is read as the uncompressed
+// one is; a box or stream that is damaged, cut short or inflates past the budget gives none.
+// The metadata library refuses some damaged containers outright, and every one with a box that
+// runs to the end of the file: nothing is read from those, as from any file it refuses.
+void tst_PictureFile::compressedExifBoxes()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, inflatedMake);
+    QFETCH(bool, opens);
+    QFETCH(QString, make);
+    QFETCH(QString, orientation);
+
+    const QString file = path("picture.jxl");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(contents), qint64(contents.size()));
+    out.close();
+
+    const QByteArray tiff = jxlCompressedExif(file);
+    Exiv2::ExifData inflated;
+    if (!tiff.isEmpty())
+        Exiv2::ExifParser::decode(inflated, reinterpret_cast<const Exiv2::byte*>(tiff.constData()),
+                                  uint32_t(tiff.size()));
+    QCOMPARE(valueOf(inflated, "Exif.Image.Make"), inflatedMake);
+
+    Exiv2::ExifData exifData;
+    QCOMPARE(readPictureMetadata(file, exifData), opens);
+    QCOMPARE(valueOf(exifData, "Exif.Image.Make"), make);
+    QCOMPARE(valueOf(exifData, "Exif.Image.Orientation"), orientation);
+    QVERIFY(!hasThumbnailEntries(exifData));
 }
 
 QTEST_MAIN(tst_PictureFile)
