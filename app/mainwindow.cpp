@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -1158,15 +1159,30 @@ QString firstLocalFile(const QMimeData* data)
     return QString();
 }
 
-// The picture that pasted or dropped data carries; the null image for none, and for PNG data
-// whose decoding would cost far more than its pixels.
+// The picture that pasted or dropped data carries; the null image for none. Encoded data are
+// read as a file is, in the first of their image types that pictures are opened in, so that
+// their cost stays that of their pixels; data offered only in other types (PostScript, SVG) are
+// not read at all. A picture that this program put there is taken as it is.
 QImage imageOf(const QMimeData* data)
 {
-    if (!data || !data->hasImage())
+    if (!data)
         return QImage();
-    if (data->hasFormat("image/png") && !pngWithinBudget(data->data("image/png")))
+    const QStringList readable = readableSuffixes();
+    const QMimeDatabase types;
+    bool encoded = false;
+    for (const QString& format : data->formats()) {
+        if (!format.startsWith("image/"))
+            continue;
+        encoded = true;
+        for (const QString& suffix : types.mimeTypeForName(format).suffixes()) {
+            if (readable.contains(suffix))
+                return loadPictureData(data->data(format), suffix.toLatin1());
+        }
+    }
+    if (encoded || !data->hasImage())
         return QImage();
-    return qvariant_cast<QImage>(data->imageData());
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    return qint64(image.width()) * image.height() > MaxPicturePixels ? QImage() : image;
 }
 
 } // namespace

@@ -181,7 +181,12 @@ MaskPixels readMaskPixels(const QString& fileName, const QSize& pictureSize)
         file.decoded = true;
         return file;
     }
-    QImageReader reader(fileName);
+    // Unreadable too: a file in a format that is not opened as a picture.
+    QImageReader reader;
+    if (!setPictureFile(reader, fileName)) {
+        file.decoded = true;
+        return file;
+    }
     file.declared = reader.size();
     if (file.declared.isValid() && file.declared != pictureSize)
         return file;
@@ -193,6 +198,13 @@ MaskPixels readMaskPixels(const QString& fileName, const QSize& pictureSize)
     file.pixels = hugePageImage(file.declared, reader.imageFormat());
     if (!reader.read(&file.pixels))
         file.pixels = QImage();
+    // A reader that told no size, or another than it decoded: pixels of another size are freed
+    // at once, and the file counts as declaring the size they had.
+    if (!file.pixels.isNull() && file.pixels.size() != pictureSize) {
+        file.declared = file.pixels.size();
+        file.pixels = QImage();
+        file.decoded = false;
+    }
     return file;
 }
 

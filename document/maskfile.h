@@ -30,7 +30,8 @@ struct MaskMarks {
 struct MaskPixels {
     QSize declared;
     QImage pixels;
-    // False when the file declared another size than the picture's and was not decoded.
+    // False when the file declared (or decoded to) another size than the picture's and its
+    // pixels were not kept.
     bool decoded = false;
 };
 
@@ -38,7 +39,7 @@ struct MaskPixels {
 struct MaskFile {
     enum Problem {
         NoProblem,
-        Unreadable,  // missing, damaged, not a picture, over the PNG decoding budget
+        Unreadable,  // missing, damaged, not in a picture format opened, over the PNG budget
         TooLarge,    // declares more than MaxPicturePixels: `fileSize` says how many
         OtherSize,   // not the picture's size: `fileSize` is the file's
         NoMarks,     // no pixel marks anything
@@ -51,9 +52,11 @@ struct MaskFile {
     QRect bounds;
 };
 
-// Decodes `fileName` for a picture of `pictureSize`. A file that declares another size is not
-// decoded, so that a small file claiming a huge picture costs nothing. Safe to call on any
-// thread.
+// Decodes `fileName`, in one of the formats pictures are opened in (readableSuffixes()), for a
+// picture of `pictureSize`. A file that declares another size is not decoded, so that a small
+// file claiming a huge picture costs nothing; one whose reader tells no size and decodes to
+// another has its pixels freed at once, and that size as `declared` (`decoded` false). A file in another format is
+// unreadable and not decoded. Safe to call on any thread.
 MaskPixels readMaskPixels(const QString& fileName, const QSize& pictureSize);
 
 // The stroke `marks` make of a file decoded by readMaskPixels(), for a picture of `pictureSize`.

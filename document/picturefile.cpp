@@ -338,24 +338,65 @@ bool jpegReachesItsEnd(const uchar* data, qint64 size)
     return false;
 }
 
-} // namespace
+// The picture formats the program opens, by the names their readers go by, which are also the
+// suffixes of their files: photos and the raster formats photos are kept and exchanged in, each
+// of whose readers tells the picture's size before decoding it. Left out are vector formats and
+// PostScript (their readers hand the file to an outside interpreter), formats whose readers
+// tell no size before decoding (TGA, PCX, SGI, ICNS, Sun raster, Radiance HDR, OpenEXR: a small
+// file could claim gigabytes), icons, cursors, animations and the documents of painting
+// programs.
+const QStringList AllowedFormats = {
+        "avif", "bmp", "gif", "heic", "heif", "jpeg", "jpg", "jxl", "pbm", "pgm", "png", "ppm",
+        "psb", "psd", "tif", "tiff", "webp",
+        // Camera raw, as the raw converter's reader names its formats.
+        "3fr", "arq", "arw", "bay", "bmq", "cap", "cine", "cr2", "cr3", "crw", "cs1", "dc2",
+        "dcr", "dcs", "dng", "drf", "dxo", "eip", "erf", "fff", "iiq", "k25", "kc2", "kdc",
+        "mdc", "mef", "mfw", "mos", "mrw", "nef", "nrw", "obm", "orf", "ori", "pef", "ptx",
+        "pxn", "qtk", "r3d", "raf", "raw", "rdc", "rw2", "rwl", "rwz", "sr2", "srf", "srw",
+        "sti", "x3f"};
 
-QImage* loadPicture(const QString& fileName, QSize* refusedSize)
+bool tooManyPixels(const QSize& size)
 {
-    if (refusedSize)
-        *refusedSize = QSize();
-    // Even reading the size of a PNG can cost gigabytes when its chunks lie about themselves.
-    if (!pngWithinBudget(fileName))
-        return nullptr;
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
+    return size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels;
+}
+
+// The allowed format `fileName` is in, decided before any reader decodes it: the one its suffix
+// names when that format's reader takes the file, otherwise the one its first bytes show (a
+// photo under a wrong name). Only the readers' checks of the first bytes look at the file here,
+// and none of them decodes it or hands it on. Empty when no allowed format reads the file.
+QByteArray pictureFormat(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QStringList allowed = readableSuffixes();
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (allowed.contains(suffix)) {
+        QImageReader named(&file, suffix.toLatin1());
+        named.setAutoDetectImageFormat(false);
+        if (named.canRead())
+            return suffix.toLatin1();
+        file.reset();
+    }
+    QImageReader probe(&file);
+    probe.setDecideFormatFromContent(true);
+    const QByteArray found = probe.format().toLower();
+    return allowed.contains(QString::fromLatin1(found)) ? found : QByteArray();
+}
+
+// Decodes the picture `reader` reads, refused before decoding when it declares a size no picture
+// has or more than MaxPicturePixels, and freed after decoding when it turns out to have more
+// (a reader that told no size, or another than it decoded). `refusedSize` as loadPicture()
+// gives it. Null when refused or unreadable.
+QImage decodeWithinLimit(QImageReader& reader, QSize* refusedSize)
+{
     const QSize declared = reader.size();
     if (declaresBrokenSize(reader))
-        return nullptr;
-    if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels) {
+        return QImage();
+    if (tooManyPixels(declared)) {
         if (refusedSize)
             *refusedSize = declared;
-        return nullptr;
+        return QImage();
     }
     // A picture of 32 bits a pixel is decoded straight into a raster in huge pages: the readers
     // write into an image given to them when its size and format are those they produce.
@@ -368,11 +409,69 @@ QImage* loadPicture(const QString& fileName, QSize* refusedSize)
         && QImage::toPixelFormat(declaredFormat).bitsPerPixel() == 32)
         picture = hugePageImage(declared, declaredFormat);
     if (!reader.read(&picture) || picture.isNull())
+        return QImage();
+    if (tooManyPixels(picture.size())) {
+        if (refusedSize)
+            *refusedSize = picture.size();
+        return QImage();
+    }
+    return picture;
+}
+
+} // namespace
+
+QImage* loadPicture(const QString& fileName, QSize* refusedSize)
+{
+    if (refusedSize)
+        *refusedSize = QSize();
+    // Even reading the size of a PNG can cost gigabytes when its chunks lie about themselves.
+    if (!pngWithinBudget(fileName))
+        return nullptr;
+    QImageReader reader;
+    if (!setPictureFile(reader, fileName))
+        return nullptr;
+    reader.setAutoTransform(true);
+    QImage picture = decodeWithinLimit(reader, refusedSize);
+    if (picture.isNull())
         return nullptr;
     if (!reader.supportsOption(QImageIOHandler::ImageTransformation)
         && OrientedByExifOnly.contains(reader.format()))
         picture = picture.transformed(exifTransformation(fileName));
     return new QImage(std::move(picture));
+}
+
+QImage loadPictureData(const QByteArray& data, const QByteArray& format)
+{
+    if (!readableSuffixes().contains(QString::fromLatin1(format).toLower())
+        || !pngWithinBudget(data))
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+    return decodeWithinLimit(reader, nullptr);
+}
+
+bool setPictureFile(QImageReader& reader, const QString& fileName)
+{
+    const QByteArray format = pictureFormat(fileName);
+    if (format.isEmpty())
+        return false;
+    reader.setFileName(fileName);
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+    return true;
+}
+
+QSize declaredPictureSize(const QString& fileName)
+{
+    QImageReader reader;
+    if (!pngWithinBudget(fileName) || !setPictureFile(reader, fileName))
+        return QSize();
+    return reader.size();
 }
 
 bool declaresBrokenSize(QImageReader& reader)
@@ -412,8 +511,11 @@ const QStringList& savedSuffixes()
 QStringList readableSuffixes()
 {
     QStringList suffixes;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        suffixes.append(QString::fromLatin1(format).toLower());
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString suffix = QString::fromLatin1(format).toLower();
+        if (AllowedFormats.contains(suffix))
+            suffixes.append(suffix);
+    }
     suffixes.removeDuplicates();
     suffixes.sort();
     return suffixes;

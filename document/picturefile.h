@@ -24,16 +24,35 @@ class ExifData;
 // of the largest picture accepted near 3 GB (16 bytes a pixel).
 constexpr qint64 MaxPicturePixels = 200'000'000;
 
-// Reads a picture of any format Qt's image plug-ins read, with its orientation applied once:
-// the Exif Orientation of JPEG and WebP, TIFF's orientation, and the container's own of HEIF,
-// AVIF, JPEG XL and raw files (whose Exif Orientation is then not applied again), in whatever
-// format the reader produces. Returns a new image owned by the caller, or null when the
-// file is missing, of a format no reader handles or damaged, or declares more than
-// MaxPicturePixels (refused before decoding, so that a small file cannot claim gigabytes).
-// When `refusedSize` is given, it receives the size the file declares if the picture was refused
-// for being too large, and an invalid size in every other case (success or another failure), so
-// that callers can tell that refusal apart from an unreadable file.
+// Reads a picture in one of the formats readableSuffixes() lists, with its orientation applied
+// once: the Exif Orientation of JPEG and WebP, TIFF's orientation, and the container's own of
+// HEIF, AVIF, JPEG XL and raw files (whose Exif Orientation is then not applied again), in
+// whatever format the reader produces. Returns a new image owned by the caller, or null when the
+// file is missing, of a format not on that list or damaged, or has more than MaxPicturePixels
+// (refused before decoding when its reader tells the size, so that a small file cannot claim
+// gigabytes, and freed right after decoding otherwise).
+// When `refusedSize` is given, it receives the size the file declares (or decoded to) if the
+// picture was refused for being too large, and an invalid size in every other case (success or
+// another failure), so that callers can tell that refusal apart from an unreadable file.
 QImage* loadPicture(const QString& fileName, QSize* refusedSize = nullptr);
+
+// Reads pasted or dropped picture data in `format` (one of readableSuffixes(), as the data's
+// MIME type names it) as loadPicture() reads a file, its orientation applied by the reader. The
+// null image when the format is not on that list, the data are damaged or over the PNG decoding
+// budget, or the picture has more than MaxPicturePixels.
+QImage loadPictureData(const QByteArray& data, const QByteArray& format);
+
+// Sets `reader` up for the picture file `fileName` in the format it is in, one of
+// readableSuffixes(), with the reader's own guessing of formats turned off: no reader of another
+// format ever looks at the file, and none that hands it to an outside program (PostScript) is
+// asked to read it. The format is the one the suffix names when its reader takes the file,
+// otherwise the one the first bytes show. Returns false, leaving `reader` as it was, when no
+// format of the list reads the file.
+bool setPictureFile(QImageReader& reader, const QString& fileName);
+
+// The size the picture file declares before it is decoded; an invalid size when it tells none,
+// is over the PNG decoding budget or is in no format of readableSuffixes().
+QSize declaredPictureSize(const QString& fileName);
 
 // Whether the file a reader reads declares a size no picture has (negative or empty, as a damaged
 // header gives) although its reader tells sizes before decoding. Such a file is refused before it
@@ -57,8 +76,11 @@ QImage as32Bit(const QImage& image, QImage::Format otherFormat = QImage::Format_
 // The suffixes of the formats savePicture() writes with their Exif block (BMP holds none): the
 // Save As types and the outputs of the command line, lower case.
 const QStringList& savedSuffixes();
-// The suffixes of every format a picture can be read from, as the installed image plug-ins
-// report them at run time, lower case and sorted.
+// The suffixes of every format a picture can be read from, lower case and sorted: the formats
+// the program opens (photos and the raster formats they are kept in, each of whose readers tells
+// the picture's size before decoding it) as far as the installed image plug-ins read them. The
+// one list for the Open dialogs, the command line and batch folders; a file in any other format
+// (PostScript, vector graphics, TGA and the like) is not read at all.
 QStringList readableSuffixes();
 
 // Replaces `exifData` by the Exif block of the file (HEIF and AVIF files included), without the thumbnail directory (IFD1) and

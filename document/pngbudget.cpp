@@ -23,11 +23,11 @@ quint32 bigEndian(const uchar* bytes)
 }
 
 // Reads `length` bytes of chunk data from `device` and tells how many bytes the compressed
-// stream in it inflates to, stopping once that passes MaxInflatedChunk. The stream follows the
+// stream in it inflates to, stopping once that passes `limit`. The stream follows the
 // fields that `header` lists in order: '0' a NUL-terminated one (a keyword), 'b' a single byte (a
 // flag or the compression method). Data whose header does not fit, or whose stream is damaged,
 // counts as what it inflated to so far: the decoder refuses it on its own, at no cost.
-qint64 inflatedSize(QIODevice& device, qint64 length, const char* header)
+qint64 inflatedSize(QIODevice& device, qint64 length, const char* header, qint64 limit)
 {
     std::array<char, 16384> in {};
     std::array<unsigned char, 65536> out {};
@@ -38,7 +38,7 @@ qint64 inflatedSize(QIODevice& device, qint64 length, const char* header)
     qint64 total = 0;
     const char* field = header;
     bool done = false;
-    while (length > 0 && !done && total <= MaxInflatedChunk) {
+    while (length > 0 && !done && total <= limit) {
         const qint64 got = device.read(in.data(), qMin<qint64>(length, qint64(in.size())));
         if (got <= 0)
             break;
@@ -50,7 +50,7 @@ qint64 inflatedSize(QIODevice& device, qint64 length, const char* header)
         }
         stream.next_in = reinterpret_cast<Bytef*>(in.data() + start);
         stream.avail_in = uInt(got - start);
-        while (stream.avail_in > 0 && total <= MaxInflatedChunk) {
+        while (stream.avail_in > 0 && total <= limit) {
             stream.next_out = out.data();
             stream.avail_out = uInt(out.size());
             const int status = inflate(&stream, Z_NO_FLUSH);
@@ -78,6 +78,8 @@ bool walkChunks(QIODevice& device)
     if (device.read(SignatureSize) != QByteArray(Signature, SignatureSize))
         return true;
     const qint64 end = device.size();
+    // What the text and profile chunks read so far may still inflate to.
+    qint64 budget = MaxInflatedMetadata;
     for (;;) {
         uchar header[8];
         if (device.read(reinterpret_cast<char*>(header), 8) != 8)
@@ -93,13 +95,12 @@ bool walkChunks(QIODevice& device)
             return false;
         if (type == "IEND")
             return true;
-        qint64 inflated = 0;
         // Keyword, compression method; for iTXt also the flag, language and translated keyword.
         if (type == "zTXt" || type == "iCCP")
-            inflated = inflatedSize(device, length, "0b");
+            budget -= inflatedSize(device, length, "0b", budget);
         else if (type == "iTXt" && compressedInternationalText(device, length))
-            inflated = inflatedSize(device, length, "0bb00");
-        if (inflated > MaxInflatedChunk)
+            budget -= inflatedSize(device, length, "0bb00", budget);
+        if (budget < 0)
             return false;
         // The data and the check sum.
         if (!device.seek(dataStart + qint64(length) + 4))

@@ -13,14 +13,16 @@ class QString;
 // that inflates to gigabytes, would cost that much memory and many seconds. These checks walk
 // the chunks first, reading no more than they stream through.
 
-// The most a compressed text or colour-profile chunk (zTXt, iTXt, iCCP) may inflate to.
-// Text and profiles are metadata: an Exif block written as hex text is well below this.
-constexpr qint64 MaxInflatedChunk = 16 * 1024 * 1024;
+// The most that all compressed text and colour-profile chunks (zTXt, iTXt, iCCP) of one file
+// may inflate to together. Text and profiles are metadata: an Exif block written as hex text is
+// well below this. The decoder keeps up to a thousand such chunks, so a limit on each alone
+// would let a file of a few hundred kilobytes cost gigabytes.
+constexpr qint64 MaxInflatedMetadata = 16 * 1024 * 1024;
 
 // Whether the PNG data on `device`, from its current position, can be decoded within the
 // pixels' own memory: every chunk but the image data lies inside the data as its length
-// declares, and every compressed text or profile chunk inflates to at most MaxInflatedChunk
-// bytes. Data that is not PNG passes (the other decoders are not looked at here), and so does
+// declares, and the compressed text and profile chunks inflate to at most MaxInflatedMetadata
+// bytes together. Data that is not PNG passes (the other decoders are not looked at here), and so does
 // PNG whose image data ends early: the decoder reads that in pieces. The device is put back
 // where it was. A sequential device cannot be looked at and passes.
 bool pngWithinBudget(QIODevice& device);

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets: small pictures of every readable type with and
-// without an Exif block, mask files, and guide-line files. Usage: fuzz_seeds FOLDER; the
-// corpora go to FOLDER/picture, FOLDER/mask and FOLDER/guides.
+// without an Exif block, files the picture reader must refuse cheaply (PNGs of many texts,
+// formats whose readers tell no size, PostScript), mask files, and guide-line files.
+// Usage: fuzz_seeds FOLDER; the corpora go to FOLDER/picture, FOLDER/mask and FOLDER/guides.
 
 #include <QColor>
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QtEndian>
 
 #include <exiv2/exiv2.hpp>
 
@@ -65,6 +67,69 @@ bool addExif(const QString& path, int orientation, bool thumbnail)
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), error.what());
         return false;
     }
+}
+
+// A PNG chunk: its length, type, data and check sum.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray length(4, '\0');
+    qToBigEndian(quint32(data.size()), length.data());
+    const QByteArray body = type + data;
+    quint32 crc = 0xFFFFFFFF;
+    for (const char c : body) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    QByteArray sum(4, '\0');
+    qToBigEndian(~crc, sum.data());
+    return length + body + sum;
+}
+
+// A small PNG with `chunks` compressed text chunks of 512 KB each once inflated: past the
+// budget of all texts together from the 33rd chunk on.
+QByteArray pngWithTexts(int chunks)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    gradient(16, 12, QImage::Format_RGB32).save(&buffer, "PNG");
+    QByteArray png = buffer.data();
+    // qCompress puts the length in front of the zlib stream that zTXt holds.
+    const QByteArray text = qCompress(QByteArray(512 * 1024, 't'), 9).mid(4);
+    for (int i = 0; i < chunks; ++i)
+        png.insert(8 + 25, pngChunk("zTXt", QByteArray("Comment") + '\0' + '\0' + text));
+    return png;
+}
+
+// A run-length encoded grey TGA that declares `width` x `height` pixels but holds only a few
+// runs: its readers tell no size before decoding.
+QByteArray runLengthTga(quint16 width, quint16 height)
+{
+    QByteArray tga(18, '\0');
+    tga[2] = 11;
+    qToLittleEndian(width, tga.data() + 12);
+    qToLittleEndian(height, tga.data() + 14);
+    tga[16] = 8;
+    for (int i = 0; i < 64; ++i)
+        tga += QByteArray("\xff\x80", 2);
+    return tga;
+}
+
+// Files of formats that are not opened as pictures, and PNGs at the edge of the budget of their
+// texts: the readers must refuse them before they cost more than their pixels.
+bool refusedPictures(const QDir& dir)
+{
+    bool ok = write(dir.filePath("texts-under.png"), pngWithTexts(4));
+    ok &= write(dir.filePath("texts-over.png"), pngWithTexts(40));
+    ok &= write(dir.filePath("huge.tga"), runLengthTga(20000, 20000));
+    ok &= write(dir.filePath("drawing.eps"),
+                "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 15000 15000\nshowpage\n");
+    const QImage rgb = gradient(16, 12, QImage::Format_RGB32);
+    for (const char* format : {"tga", "pcx", "sgi", "icns"}) {
+        if (QImageWriter::supportedImageFormats().contains(format))
+            ok &= rgb.save(dir.filePath(QString("plain.") + format), format);
+    }
+    return ok;
 }
 
 bool pictures(const QDir& dir)
@@ -153,7 +218,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const char* name : {"picture", "mask", "guides"})
         ok &= top.mkpath(name);
-    ok = ok && pictures(QDir(top.filePath("picture"))) && masks(QDir(top.filePath("mask")))
+    ok = ok && pictures(QDir(top.filePath("picture")))
+         && refusedPictures(QDir(top.filePath("picture"))) && masks(QDir(top.filePath("mask")))
          && guides(QDir(top.filePath("guides")));
     if (!ok)
         std::fprintf(stderr, "fuzz_seeds: could not write every seed\n");

@@ -14,3 +14,11 @@ add_test(NAME packaging_deb
          COMMAND bash ${PACKAGING_DIR}/test-package.sh ${CMAKE_BINARY_DIR}
                  $<IF:$<TARGET_EXISTS:patchfill-cli>,with-cli,without-cli>)
 set_tests_properties(packaging_deb PROPERTIES TIMEOUT 600)
+# The launcher and the metadata offer the program for the picture types it opens, and no other.
+if(TARGET patchfill-cli)
+    add_test(NAME packaging_mime_types
+             COMMAND bash ${PACKAGING_DIR}/check-mime-types.sh
+                     ${PACKAGING_DIR}/com.example.Patchfill.desktop
+                     ${PACKAGING_DIR}/com.example.Patchfill.metainfo.xml
+                     $<TARGET_FILE:patchfill-cli>)
+endif()

@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -38,9 +41,9 @@ QImage gradient(int width, int height)
     return picture;
 }
 
-// A 16 x 12 PNG with a compressed text chunk (zTXt, or iTXt when `international`) whose text
-// inflates to `textBytes` bytes of one letter.
-QByteArray pngWithText(int textBytes, bool international = false)
+// A 16 x 12 PNG with `chunks` compressed text chunks (zTXt, or iTXt when `international`), each
+// of whose texts inflates to `textBytes` bytes of one letter.
+QByteArray pngWithText(int textBytes, bool international = false, int chunks = 1)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -60,11 +63,40 @@ QByteArray pngWithText(int textBytes, bool international = false)
     // Keyword, its NUL, compression method 0 (deflate), the stream; iTXt has a compression
     // flag before the method, and a language and a translated keyword after it.
     const QByteArray keyword = QByteArray("Comment") + '\0';
-    if (international)
-        png.insert(afterHeader, chunk("iTXt", keyword + QByteArray("\1\0en\0Kommentar\0", 15) + text));
-    else
-        png.insert(afterHeader, chunk("zTXt", keyword + '\0' + text));
+    for (int i = 0; i < chunks; ++i) {
+        if (international)
+            png.insert(afterHeader,
+                       chunk("iTXt", keyword + QByteArray("\1\0en\0Kommentar\0", 15) + text));
+        else
+            png.insert(afterHeader, chunk("zTXt", keyword + '\0' + text));
+    }
     return png;
+}
+
+// A run-length encoded grey TGA of `width` x `height` pixels, all one grey: two bytes for each
+// 128 pixels. TGA gives its size only in its header, which its readers do not report before
+// decoding.
+QByteArray runLengthTga(quint16 width, quint16 height)
+{
+    QByteArray tga(18, '\0');
+    tga[2] = 11;  // run-length encoded grey, no colour map, no identification field
+    qToLittleEndian(width, tga.data() + 12);
+    qToLittleEndian(height, tga.data() + 14);
+    tga[16] = 8;  // bits a pixel
+    const qint64 packets = qint64(width) * height / 128;
+    QByteArray runs(int(packets * 2), '\x80');
+    for (qint64 i = 0; i < packets; ++i)
+        runs[int(i * 2)] = char(0xFF);  // a run of 128 pixels of the grey that follows
+    return tga + runs;
+}
+
+// A PostScript picture of `width` x `height` points, as small as it gets.
+QByteArray encapsulatedPostScript(int width, int height)
+{
+    return QString("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 %1 %2\nshowpage\n")
+            .arg(width)
+            .arg(height)
+            .toLatin1();
 }
 
 // The process's peak resident memory, in kilobytes, since the last resetPeakMemory().
@@ -180,6 +212,16 @@ private slots:
     void pictureSizeLimit();
     void fuzzFindings_data();
     void fuzzFindings();
+    void costlyFiles_data();
+    void costlyFiles();
+    void pastedData_data();
+    void pastedData();
+
+private:
+    // Reads the file `name` of `contents` as a picture, then in the window as a picture and as a
+    // mask, and checks that each is refused (unless it `opens`) with the usual message, keeps
+    // the picture open, and costs no more than small pictures do.
+    void readWithinBudget(const QString& name, const QByteArray& contents, bool opens);
 };
 
 void tst_Faults::initTestCase()
@@ -430,9 +472,43 @@ void tst_Faults::fuzzFindings()
 {
     QFETCH(QByteArray, contents);
     QFETCH(bool, opens);
+    readWithinBudget("found", contents, opens);
+}
 
+// Small files that claim far more than their size, in the ways each reader allows: many
+// compressed texts that are each under the limit for one, a size that only the decoder reads, a
+// picture that an outside interpreter would draw.
+void tst_Faults::costlyFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+
+    // 310 KB whose texts inflate to 7.9 MB each: the decoder keeps up to a thousand of them.
+    QTest::newRow("PNG of 40 texts of 7.9 MB")
+            << "texts.png" << pngWithText(7'900'000, false, 40);
+    QTest::newRow("PNG of 3 international texts of 7.9 MB")
+            << "texts.png" << pngWithText(7'900'000, true, 3);
+    // 6 MB that decode to 400 megapixels.
+    QTest::newRow("run-length TGA of 20000 x 20000") << "huge.tga" << runLengthTga(20000, 20000);
+    QTest::newRow("TGA under a PNG name") << "huge.png" << runLengthTga(20000, 20000);
+    // 70 bytes that an interpreter would draw at 225 megapixels, by the name and without.
+    QTest::newRow("EPS of 15000 x 15000") << "drawing.eps" << encapsulatedPostScript(15000, 15000);
+    QTest::newRow("EPS under a JPEG name")
+            << "photo.jpg" << encapsulatedPostScript(15000, 15000);
+    QTest::newRow("EPS without suffix") << "drawing" << encapsulatedPostScript(15000, 15000);
+}
+
+void tst_Faults::costlyFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    readWithinBudget(name, contents, false);
+}
+
+void tst_Faults::readWithinBudget(const QString& name, const QByteArray& contents, bool opens)
+{
     QTemporaryDir dir;
-    const QString path = dir.filePath("found");
+    const QString path = dir.filePath(name);
     QVERIFY(writeFile(path, contents));
     resetPeakMemory();
     const qint64 residentBefore = peakMemoryKb();
@@ -465,6 +541,62 @@ void tst_Faults::fuzzFindings()
     // Well under a second, and the memory of a few small pictures.
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString("%1 ms").arg(timer.elapsed())));
     const qint64 grown = peakMemoryKb() - residentBefore;
+    QVERIFY2(grown < 64 * 1024, qPrintable(QString("peak grew by %1 KB").arg(grown)));
+}
+
+void tst_Faults::pastedData_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("opens");
+
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QVERIFY(gradient(24, 18).save(&png, "PNG"));
+    QTest::newRow("PNG") << "image/png" << png.data() << true;
+    QTest::newRow("PNG of 40 texts of 7.9 MB")
+            << "image/png" << pngWithText(7'900'000, false, 40) << false;
+    QTest::newRow("TGA of 20000 x 20000") << "image/x-tga" << runLengthTga(20000, 20000) << false;
+    QTest::newRow("EPS of 15000 x 15000")
+            << "image/x-eps" << encapsulatedPostScript(15000, 15000) << false;
+}
+
+// Pasted picture data are read as a file of their type is: in a format pictures are opened in,
+// within the same budget, or not at all; a refused paste keeps the open picture.
+void tst_Faults::pastedData()
+{
+    QFETCH(QString, type);
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, opens);
+
+    QTemporaryDir dir;
+    const QString open = writePicture(dir.filePath("open.png"), gradient(16, 12));
+    ScriptedWindow window;
+    window.loadFile(open);
+    QCOMPARE(window.windowFilePath(), QFileInfo(open).canonicalFilePath());
+    auto* data = new QMimeData;
+    data->setData(type, contents);
+    QApplication::clipboard()->setMimeData(data);
+
+    resetPeakMemory();
+    const qint64 residentBefore = peakMemoryKb();
+    QElapsedTimer timer;
+    timer.start();
+    MessageAnswer error;
+    window.openFromClipboard();
+    const qint64 elapsed = timer.elapsed();
+    const qint64 grown = peakMemoryKb() - residentBefore;
+    if (opens) {
+        QCOMPARE(error.opened, 0);
+        QVERIFY(window.windowFilePath().isEmpty());
+    } else {
+        QCOMPARE(error.text, QString("Cannot read image from clipboard."));
+        QCOMPARE(window.windowFilePath(), QFileInfo(open).canonicalFilePath());
+    }
+    // The picture the window holds now, as Copy gives it.
+    window.copyToClipboard();
+    QCOMPARE(QApplication::clipboard()->image().size(), opens ? QSize(24, 18) : QSize(16, 12));
+    QVERIFY2(elapsed < 2000, qPrintable(QString("%1 ms").arg(elapsed)));
     QVERIFY2(grown < 64 * 1024, qPrintable(QString("peak grew by %1 KB").arg(grown)));
 }
 

@@ -38,6 +38,8 @@ private slots:
     void openAndSave_data();
     void openAndSave();
     void openDialogListsWhatCanBeRead();
+    void otherFormatsAreRefused_data();
+    void otherFormatsAreRefused();
     void deepPictureSavedAtEightBits();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
@@ -202,6 +204,8 @@ void tst_Formats::openAndSave()
     QCOMPARE(makeOf(target), exifKept ? QString(Make) : QString());
 }
 
+// The Open dialog offers the one list of formats pictures are opened in: photos, never
+// PostScript, drawings or the formats whose readers cannot tell a size before decoding.
 void tst_Formats::openDialogListsWhatCanBeRead()
 {
     window->open();
@@ -209,10 +213,59 @@ void tst_Formats::openDialogListsWhatCanBeRead()
     QCOMPARE(filters.size(), 2);
     QVERIFY(filters.first().startsWith("Pictures (") && filters.first().endsWith(")"));
     const QStringList patterns = filters.first().mid(10).chopped(1).split(' ');
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        QVERIFY2(patterns.contains("*." + QString::fromLatin1(format).toLower()), format.constData());
-    QVERIFY(patterns.contains("*.jpg"));
+    QStringList readable;
+    for (const QString& suffix : readableSuffixes())
+        readable.append("*." + suffix);
+    QCOMPARE(patterns, readable);
+    for (const char* suffix : {"jpg", "jpeg", "png", "bmp", "tif", "tiff", "webp", "gif"})
+        QVERIFY2(patterns.contains(QString("*.") + suffix), suffix);
+    for (const char* suffix : {"eps", "epsf", "epsi", "svg", "svgz", "tga", "pcx", "sgi", "rgb",
+                               "icns", "ico", "cur", "xcf", "ora", "kra", "exr", "hdr", "ras",
+                               "pic", "xpm", "xbm", "mng", "ani", "wbmp"})
+        QVERIFY2(!patterns.contains(QString("*.") + suffix), suffix);
     QCOMPARE(filters.last(), QString("All files (*)"));
+}
+
+void tst_Formats::otherFormatsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("name");
+
+    // Formats the installed plug-ins write, each under its own name and under a photo's name.
+    for (const char* format : {"tga", "pcx", "sgi", "icns", "ico", "xpm", "wbmp"}) {
+        QTest::addRow("%s", format) << QByteArray(format) << QString("picture.") + format;
+        QTest::addRow("%s named .jpg", format) << QByteArray(format) << QString("picture.jpg");
+    }
+}
+
+// A picture in a format the plug-ins read but that is not opened as a picture is refused as an
+// unreadable file, whatever its name, by the window and by Load Mask.
+void tst_Formats::otherFormatsAreRefused()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QString, name);
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        QSKIP("no image plug-in writes this format here");
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString file = path(name);
+    QFile::remove(file);
+    QVERIFY(picture.save(file, format.constData()));
+
+    QVERIFY(!std::unique_ptr<QImage>(loadPicture(file)));
+    {
+        MessageAnswer error;
+        window->loadFile(file);
+        QCOMPARE(error.text, QString("Cannot read file %1.").arg(file));
+        QVERIFY(window->windowFilePath().isEmpty());
+    }
+    const QString open = path("open.png");
+    QVERIFY(picture.save(open));
+    window->loadFile(open);
+    window->answers.enqueue({file, QString()});
+    MessageAnswer error;
+    window->loadMask();
+    QCOMPARE(error.text, QString("Cannot read file %1.").arg(file));
 }
 
 // A 16-bit picture is edited at 8 bits; saving it says so, briefly.

@@ -125,7 +125,8 @@ void describe(QCommandLineParser& parser, const Options& options)
             "Removes the object marked by MASK from PICTURE, rebuilding the marked area from "
             "the rest of the picture, and writes the result to OUTPUT, with the picture's Exif "
             "data. The type of OUTPUT follows its suffix: " + outputTypes() + ".\n"
-            "PICTURE may be of any type the installed image plug-ins read: " + inputTypes()
+            "PICTURE is a photo of one of these types, as far as the installed image "
+            "plug-ins read them: " + inputTypes()
             + ".\n"
             "MASK has the picture's size: a mask file as Patchfill saves it (opaque red marks "
             "the object) or a black-and-white or grey picture (white marks it).\n\n"

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <exiv2/exif.hpp>
 #include <opencv2/core.hpp>
@@ -23,7 +22,6 @@
 #include "maskfile.h"
 #include "patchfillworker.h"
 #include "picturefile.h"
-#include "pngbudget.h"
 #include "rasterconversion.h"
 #include "scribble.h"
 #include "scribblechangecommand.h"
@@ -91,7 +89,7 @@ struct MaskAhead {
 MaskAhead decodeMaskAhead(const QString& picture, const QString& mask, int fillThreads)
 {
     MaskAhead ahead;
-    ahead.declaredSize = pngWithinBudget(picture) ? QImageReader(picture).size() : QSize();
+    ahead.declaredSize = declaredPictureSize(picture);
     if (fillThreads > 1 && ahead.declaredSize.isValid() && !overSizeLimit(ahead.declaredSize)) {
         try {
             ahead.pixels = std::async(std::launch::async, readMaskPixels, mask,
