@@ -28,6 +28,7 @@
 #include "hugepageimage.h"
 #include "jxlexif.h"
 #include "pngbudget.h"
+#include "pngwriter.h"
 
 namespace {
 
@@ -234,12 +235,16 @@ bool putExifData(Exiv2::Image& image, const Exiv2::ExifData& exifData)
 QByteArray encodePicture(const QImage& image, const QString& suffix, int quality,
                          const Exiv2::ExifData& exifData)
 {
-    QByteArray encoded;
+    // encodePng() takes about half the time of Qt's PNG writer at the same compression level.
+    const bool png = suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0
+                     && encodesPngFormat(image.format());
+    QByteArray encoded = png ? encodePng(image, pngLevelForQuality(quality)) : QByteArray();
+    if (png && encoded.isEmpty())
+        return QByteArray();
     QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, suffix.toLower().toLatin1());
     writer.setQuality(quality);
-    if (!writer.write(image))
+    if (!png && (!buffer.open(QIODevice::WriteOnly) || !writer.write(image)))
         return QByteArray();
     buffer.close();
     try {

@@ -16,6 +16,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <atomic>
+#include <csignal>
 #include <memory>
 
 #include "document.h"
@@ -911,6 +912,26 @@ void tst_Cli::batchRefusesToOverwriteItsPictures()
     QCOMPARE(fileBytes(in.filePath("beach.png")), original);
 }
 
+namespace {
+
+// Whether the process `pid` has a handler for SIGTERM, as the system tells in /proc.
+bool catchesTerm(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const quint64 caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (caught & (quint64(1) << (SIGTERM - 1)));
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void tst_Cli::interruptionLeavesNothingBehind()
 {
     // Large enough that the fill is still running when the signal comes.
@@ -930,6 +951,9 @@ void tst_Cli::interruptionLeavesNothingBehind()
     process.start(PATCHFILL_CLI, {work.filePath("big.bmp"), work.filePath("big-mask.png"),
                                   work.filePath("big-out.png")});
     QVERIFY(process.waitForStarted());
+    // Signals are caught once the program has set itself up, which a loaded machine or a
+    // sanitizer's start can delay past any fixed wait.
+    QVERIFY(QTest::qWaitFor([&process] { return catchesTerm(process.processId()); }, 60000));
     QThread::msleep(1000);
     process.terminate();
     QVERIFY(process.waitForFinished(60000));

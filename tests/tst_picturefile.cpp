@@ -297,6 +297,8 @@ private slots:
     void pictureGoesBackToItsReadFormat();
     void colourProfileSurvives_data();
     void colourProfileSurvives();
+    void pngKeepsPixelsExactly_data();
+    void pngKeepsPixelsExactly();
     void unreadableFiles_data();
     void unreadableFiles();
     void filesCutShort_data();
@@ -637,6 +639,72 @@ void tst_PictureFile::colourProfileSurvives()
     QCOMPARE(back.colorSpace().isValid(), withProfile);
     if (withProfile)
         QCOMPARE(back.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+}
+
+void tst_PictureFile::pngKeepsPixelsExactly_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("quality");  // the JPEG quality a save hands the PNG writer
+    QTest::addColumn<bool>("withProfile");
+
+    // Odd widths, so that no row ends on a word of the encoder.
+    const QSize size(97, 61);
+    const QImage photo = photoLike(size, false);
+    QTest::newRow("RGB32, default quality") << photo << 85 << true;
+    QTest::newRow("RGB32, stored") << photo << 95 << false;
+    QTest::newRow("RGB32, smallest") << photo << 0 << true;
+    QTest::newRow("RGB32, level 3") << photo << 70 << false;
+    QTest::newRow("ARGB32") << photoLike(size, true) << 85 << true;
+    QTest::newRow("ARGB32, smallest") << photoLike(size, true) << 10 << false;
+
+    QImage gray(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            gray.scanLine(y)[x] = uchar((x * 7 + y * 3) ^ (x * y));
+    // No profile: an RGB profile in a grey PNG is invalid, and no grey one is at hand.
+    QTest::newRow("Grayscale8") << gray << 85 << false;
+
+    QImage palette(size, QImage::Format_Indexed8);
+    palette.setColorTable({0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x00000000, 0xFFFFFF80});
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            palette.setPixel(x, y, uint((x / 3 + y) % 5));
+    QTest::newRow("palette with transparency") << palette << 85 << true;
+    QImage opaquePalette = palette;
+    opaquePalette.setColorTable({0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000, 0xFFFFFF80});
+    QTest::newRow("opaque palette") << opaquePalette << 85 << false;
+    // A palette of greys in an order of its own: index and grey differ.
+    QImage greys = palette;
+    greys.setColorTable({0xFF808080, 0xFF000000, 0xFFFFFFFF, 0xFF404040, 0xFFC0C0C0});
+    QTest::newRow("palette of greys") << greys << 85 << false;
+}
+
+// A PNG is lossless whatever the compression: the saved file reads back as the very pixels and
+// format that were saved, with the colour profile and the Exif block.
+void tst_PictureFile::pngKeepsPixelsExactly()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, quality);
+    QFETCH(bool, withProfile);
+
+    if (withProfile)
+        picture.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    Exiv2::ExifData exifData = cameraExif(1, false);
+    const QString saved = path("saved.png");
+    QVERIFY(savePicture(picture, picture.format(), saved, quality, exifData));
+
+    QImageReader reader(saved);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage back = reader.read();
+    QCOMPARE(back.format(), picture.format());
+    QCOMPARE(back.colorTable(), picture.colorTable());
+    QCOMPARE(back, picture);
+    QCOMPARE(back.dotsPerMeterX(), 11811);
+    QCOMPARE(back.colorSpace().isValid(), withProfile);
+    QCOMPARE(iccOf(saved), withProfile ? picture.colorSpace().iccProfile() : QByteArray());
+    const Exiv2::ExifData exif = exifOf(saved);
+    QCOMPARE(valueOf(exif, "Exif.Image.Make"), QString("Testmaker"));
+    QCOMPARE(valueOf(exif, "Exif.Image.Software"), QString("Patchfill"));
 }
 
 void tst_PictureFile::filesCutShort_data()
