@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -1141,6 +1144,10 @@ void MainWindow::fillThreadFinished()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (savingAside) {
+        event->ignore();
+        return;
+    }
     writeSettings();
     if (maybeSave())
         event->accept();
@@ -1337,7 +1344,7 @@ bool MainWindow::writePicture(const QString& fileName)
     // its compression level.
     const QByteArray format = writtenFormat(fileName);
     const int quality = QualityDlg::defaultQuality(QualityDlg::isLossy(format) ? format : "jpeg");
-    if (!savePicture(*document->imageLayer->image, imageFormat, fileName, quality, *exifData)) {
+    if (!savePictureAside(fileName, quality)) {
         patchfillError(tr("Cannot write file %1.").arg(fileName));
         return false;
     }
@@ -1350,6 +1357,42 @@ bool MainWindow::writePicture(const QString& fileName)
                                     : tr("File saved"),
                              deeper ? 6000 : 2000);
     return true;
+}
+
+bool MainWindow::savePictureAside(const QString& fileName, int quality)
+{
+    // Encoding a large picture takes seconds. It runs on a thread of its own, on a copy that
+    // shares the picture's pixels; the window goes on painting, and after a moment a dialog
+    // shows that the program works. Keys and clicks wait until the file is written, so that
+    // nothing changes the picture meanwhile, and the window is not closed under the save.
+    const QImage picture = *document->imageLayer->image;
+    const QImage::Format format = imageFormat;
+    Exiv2::ExifData exif = *exifData;
+    bool saved = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        saved = savePicture(picture, format, fileName, quality, exif);
+    }));
+    thread->start();
+    if (!thread->isRunning() && !thread->isFinished()) {
+        // No thread to be had: save here, as the window is frozen only for the time it takes.
+        saved = savePicture(picture, format, fileName, quality, exif);
+    } else {
+        QProgressDialog busy(QFileInfo(fileName).fileName(), QString(), 0, 0, this);
+        busy.setWindowTitle(tr("Save"));
+        busy.setWindowModality(Qt::WindowModal);
+        busy.setMinimumDuration(300);
+        busy.setValue(0); // starts the wait of minimumDuration
+        QEventLoop loop;
+        connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        savingAside = true;
+        if (!thread->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        savingAside = false;
+        thread->wait();
+    }
+    // The Software tag set for the file stays with the picture's data, as before.
+    *exifData = std::move(exif);
+    return saved;
 }
 
 bool MainWindow::save()

@@ -165,6 +165,9 @@ private:
     // Save As with the file type `typeIndex` (of saveFileTypes) preselected and `suggestion` as
     // the name.
     bool saveAsType(int typeIndex, const QString& suggestion);
+    // Writes the picture as `fileName` off the GUI thread, keeping the window alive meanwhile;
+    // what savePicture() returns.
+    bool savePictureAside(const QString& fileName, int quality);
     // What the user is told when a fill's step cannot be kept for undo.
     static QString undoMemoryMessage();
     // Whether the picture step in `command` (or in its children, for a fill's macro) found its
@@ -235,6 +238,8 @@ private:
     // From patchfill() until the fill's result (or its absence) has been handled. Until then the
     // worker may still be reading the document.
     bool fillResultPending = false;
+    // A picture file is being written by savePictureAside().
+    bool savingAside = false;
     // The picture's pixels where the running fill may change them, taken when it started and
     // stored meanwhile: the undo step's state before.
     std::unique_ptr<Snapshot> fillBefore;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -95,6 +96,7 @@ private slots:
     void dialogsOutlivedByTheirPicture_data();
     void dialogsOutlivedByTheirPicture();
     void saveWritesTheCurrentFile();
+    void windowLivesWhileSaving();
     void saveOfAPastedPictureAsksForAName();
     void failedSaveKeepsTheModifiedPicture();
     void recentFilesKeepFiveDistinctNames();
@@ -850,6 +852,39 @@ void tst_DocumentCommands::saveWritesTheCurrentFile()
     QVERIFY(window->questions.isEmpty());
     QVERIFY(!window->isWindowModified());
     QCOMPARE(QImage(name).pixel(5, 5), QColor(Qt::magenta).rgb());
+    QCOMPARE(window->statusBar()->currentMessage(), QString("File saved"));
+}
+
+// A large picture is written off the GUI thread: the window's events go on while the file is
+// written, and the file is whole when save() returns.
+void tst_DocumentCommands::windowLivesWhileSaving()
+{
+    QImage noise(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = random.generate() | 0xFF000000;
+    }
+    const QString name = dir.filePath("noise.png");
+    QVERIFY(noise.save(name, nullptr, 100));
+    openFile(name);
+    window->document->imageLayer->image->fill(Qt::magenta); // stands for a fill's result
+
+    int ticksWhileSaving = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] {
+        if (window->savingAside)
+            ++ticksWhileSaving;
+    });
+    ticker.start(0);
+    QVERIFY(window->save());
+    ticker.stop();
+    QVERIFY(ticksWhileSaving > 0);
+    QVERIFY(!window->savingAside);
+    const QImage saved(name);
+    QCOMPARE(saved.size(), QSize(4000, 3000));
+    QCOMPARE(saved.pixel(3999, 2999), QColor(Qt::magenta).rgb());
     QCOMPARE(window->statusBar()->currentMessage(), QString("File saved"));
 }
 
