@@ -1,4 +1,7 @@
-// Times the fill on generated pictures and on the photographs of a test data folder.
+// Times the fill on generated pictures and on photographs: those of a test data folder as they
+// are, and photographs scaled to the megapixels of a camera (by default 9, 24 and 48 MP) with an
+// object-shaped hole of 4 % of their area. Photographs are in by default because a camera's detail
+// and noise make the fill slower than generated texture of the same size does.
 //
 // Every case runs the engine as the window program would: picture, labels from a mask and the
 // donor's automatic area (the mask's bounding box enlarged by its own width and height on each
@@ -6,16 +9,27 @@
 // weight 0.5. Printed per case: the time of each level (coarsest first; the coarsest includes
 // building the pyramids, every other level includes carrying the coarser solution up), the
 // total (with the processor time of the thread that runs the engine and of all threads), the
-// process's peak resident memory so far (getrusage ru_maxrss) and a checksum of the filled
-// picture, which stays the same from run to run with a fixed seed.
+// process's peak resident memory during that fill (VmHWM, reset before it; where the kernel
+// cannot reset it, the peak so far) and a checksum of the filled picture, which stays the same
+// from run to run with a fixed seed. At the end a table lists every case with its kind.
 //
 // Usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | --no-testdata] [--seed N | --clock]
-//                   [--threads N] [--cancel-after S] [--save DIR] [--without FEATURE]... [--runs N]
-//                   [--kernels NAME]
+//                   [--photo-sizes 9,24,48] [--photos N] [--threads N] [--cancel-after S]
+//                   [--save DIR] [--without FEATURE]... [--runs N] [--kernels NAME]
+//                   [--write-cases DIR]
 //   --sizes      generated cases: a width W (W x 3/4 W; 512 x 512) or W x H, e.g. 4000x2250;
-//                default 512,2000,4000; "none" skips them
+//                default 512,2000,4000x2250,6000x4000,8000x6000; "none" skips them
 //   --testdata   folder searched for images/ + masks/ pairs and X.png + X_mask.png pairs
-//                (white = object); default /work/shared/testdata
+//                (white = object); default /work/shared/testdata. Its pairs are filled as they
+//                are, and its first N pictures whose hole is 2-10 % of them are also scaled
+//   --photo-sizes  megapixels the photographs are scaled to (default 9,24,48; "none" skips them):
+//                the test data's pictures with their own masks, and the photographs of the
+//                Debian packages plasma-workspace-wallpapers and opencv-doc (skipped, with a
+//                note, when they are not installed) with the test data's object masks, each
+//                scaled to 4 % of the picture where the object stood
+//   --photos N   photographs taken from the test data and from each package (default 1)
+//   --write-cases DIR  writes the generated and scaled cases as NAME.pic.jpg (quality 95) with
+//                NAME-mask.png into DIR, for other programs to fill, and fills nothing
 //   --seed N     seed of the fill's random candidates (default 1); --clock seeds from the clock
 //   --threads N  threads of the fill (default 0: one per processor core)
 //   --cancel-after S  raises the cancellation flag S seconds into every fill and prints how long
@@ -49,11 +63,14 @@
 #include <vector>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
 
+#include "benchpictures.h"
 #include "fillengine.h"
 #include "fillprogress.h"
 #include "rasterconversion.h"
@@ -67,6 +84,16 @@ struct Case {
     QString name;
     cv::Mat picture;   // CV_8UC3
     cv::Mat hole;      // CV_8UC1, non-zero inside the object
+    QString kind;      // "generated", "photograph" or "test data", for the table
+};
+
+// One line of the table printed at the end.
+struct Row {
+    QString kind, name;
+    cv::Size size;
+    double holePercent = 0;
+    double median = -1;
+    long peak = 0;
 };
 
 double threadSeconds(clockid_t clock)
@@ -87,6 +114,28 @@ long peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+// Forgets the resident peak so that the next reading is one fill's; false where the kernel does
+// not allow it.
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+// The resident peak since the last resetPeak() (VmHWM), or 0 when it cannot be read.
+long peakSinceResetMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) / 1024;
+    }
+    return 0;
 }
 
 // Sum of value-noise octaves over a sky-and-ground layout with fine grain: smooth areas, edges
@@ -149,6 +198,37 @@ cv::Mat blobHole(cv::Size size, double fraction, cv::RNG& rng)
     const cv::Mat first = draw(radius);
     radius *= std::sqrt(wanted / std::max(1, cv::countNonZero(first)));
     return draw(radius);
+}
+
+// The objects of `objectMask` (its bounding box), scaled to about `fraction` of a picture of
+// `size` and centred where they stood in their own picture.
+cv::Mat objectHole(cv::Size size, const cv::Mat& objectMask, double fraction)
+{
+    cv::Mat hole = cv::Mat::zeros(size, CV_8UC1);
+    const cv::Rect box = cv::boundingRect(objectMask);
+    if (box.empty())
+        return hole;
+    const cv::Mat object = objectMask(box);
+    const cv::Point2d centre((box.x + box.width / 2.0) / objectMask.cols * size.width,
+                             (box.y + box.height / 2.0) / objectMask.rows * size.height);
+    const double wanted = fraction * size.area();
+    double scale = std::sqrt(wanted / std::max(1, cv::countNonZero(object)));
+    for (int pass = 0; pass < 2; ++pass) {
+        const cv::Size scaled(std::clamp(cvRound(box.width * scale), 1, size.width),
+                              std::clamp(cvRound(box.height * scale), 1, size.height));
+        cv::Mat resized;
+        cv::resize(object, resized, scaled, 0, 0, cv::INTER_LINEAR);
+        cv::threshold(resized, resized, 127, 255, cv::THRESH_BINARY);
+        const int left = std::clamp(cvRound(centre.x - scaled.width / 2.0), 0,
+                                    size.width - scaled.width);
+        const int top = std::clamp(cvRound(centre.y - scaled.height / 2.0), 0,
+                                   size.height - scaled.height);
+        hole.setTo(0);
+        resized.copyTo(hole(cv::Rect(left, top, scaled.width, scaled.height)));
+        // Scaling changes the outline's share of the area a little: one correction hits it.
+        scale *= std::sqrt(wanted / std::max(1, cv::countNonZero(hole)));
+    }
+    return hole;
 }
 
 // Target inside the hole, Source in the donor's automatic area around it, Context elsewhere.
@@ -231,10 +311,18 @@ bool turnOff(SynthesisTuning& tuning, const QString& name)
     return false;
 }
 
-// Fills the case once and prints its times; returns the total, or a negative number when the
-// fill was cancelled.
-double runCase(Case& c, const Options& options)
+struct Outcome {
+    double total = -1;   // negative when the fill was cancelled
+    long peak = 0;       // MB
+    double holePercent = 0;
+};
+
+// Fills the case once and prints its times.
+Outcome runCase(Case& c, const Options& options)
 {
+    static const bool peakPerFill = resetPeak();
+    if (peakPerFill)
+        resetPeak();
     const std::optional<std::uint64_t> seed = options.seed;
     const int threads = options.threads;
     const double cancelAfter = options.cancelAfter;
@@ -302,7 +390,7 @@ double runCase(Case& c, const Options& options)
                     progress.levelIndex.load() + 1, progress.levelCount.load(),
                     std::chrono::duration<double, std::milli>(endTime - cancelTime).count());
         std::fflush(stdout);
-        return -1;
+        return {};
     }
 
     const std::vector<LevelParameters> plan = FillEngine::levelPlan(c.picture.size());
@@ -320,35 +408,42 @@ double runCase(Case& c, const Options& options)
         previous = levelEnds[i];
         previousCpu = levelCpuEnds[i];
     }
-    std::printf("  total %.3f s (cpu %.3f s in the engine's thread, %.3f s in all), peak memory so "
-                "far %ld MB, checksum %016llx\n\n",
-                total, levelCpuEnds.back(), processCpu, peakMegabytes(),
-                static_cast<unsigned long long>(checksum(c.picture)));
+    const long peak = peakPerFill ? peakSinceResetMegabytes() : peakMegabytes();
+    std::printf("  total %.3f s (cpu %.3f s in the engine's thread, %.3f s in all), peak memory %s "
+                "%ld MB, checksum %016llx\n\n",
+                total, levelCpuEnds.back(), processCpu, peakPerFill ? "in this fill" : "so far",
+                peak, static_cast<unsigned long long>(checksum(c.picture)));
     std::fflush(stdout);
     if (!saveFolder.isEmpty())
         savePicture(c.picture, QDir(saveFolder).filePath(fileStem + "-filled.png"));
-    return total;
+    return {total, peak, 100.0 * holePixels / std::max(1, c.picture.cols * c.picture.rows)};
 }
 
 // Fills the case options.runs times, each on a fresh copy; with more than one run, prints the
-// median total.
-void runCaseRepeatedly(const Case& c, const Options& options)
+// median total. Returns the case's line of the table.
+Row runCaseRepeatedly(const Case& c, const Options& options)
 {
+    Row row{c.kind, c.name, c.picture.size()};
     std::vector<double> totals;
     for (int run = 0; run < options.runs; ++run) {
-        Case copy{c.name, c.picture.clone(), c.hole.clone()};
-        const double total = runCase(copy, options);
-        if (total >= 0)
-            totals.push_back(total);
+        Case copy{c.name, c.picture.clone(), c.hole.clone(), c.kind};
+        const Outcome outcome = runCase(copy, options);
+        row.holePercent = outcome.holePercent;
+        row.peak = std::max(row.peak, outcome.peak);
+        if (outcome.total >= 0)
+            totals.push_back(outcome.total);
     }
-    if (totals.size() < 2)
-        return;
+    if (totals.empty())
+        return row;
     std::sort(totals.begin(), totals.end());
     const std::size_t n = totals.size();
-    const double median = n % 2 ? totals[n / 2] : (totals[n / 2 - 1] + totals[n / 2]) / 2;
+    row.median = n % 2 ? totals[n / 2] : (totals[n / 2 - 1] + totals[n / 2]) / 2;
+    if (n < 2)
+        return row;
     std::printf("%s: median total of %zu runs %.3f s (fastest %.3f s, slowest %.3f s)\n\n",
-                qPrintable(c.name), n, median, totals.front(), totals.back());
+                qPrintable(c.name), n, row.median, totals.front(), totals.back());
     std::fflush(stdout);
+    return row;
 }
 
 cv::Mat loadPicture(const QString& path)
@@ -405,13 +500,77 @@ std::vector<std::pair<QString, QString>> testDataPairs(const QString& folder)
     return pairs;
 }
 
+// A photograph to scale, with its own object mask or none (then it borrows one).
+struct Photograph {
+    QString name, picture, mask;
+};
+
+// The photographs to scale: the first `count` test data pictures whose hole is 2-10 % of them,
+// then the packages' photographs. `objectMasks` receives every such test data mask, to lend.
+std::vector<Photograph> photographs(const std::vector<std::pair<QString, QString>>& testPairs,
+                                    const QString& testData, int count,
+                                    std::vector<cv::Mat>& objectMasks)
+{
+    std::vector<Photograph> photos;
+    for (const auto& [picturePath, maskPath] : testPairs) {
+        const cv::Mat hole = loadHole(maskPath);
+        const double fraction = hole.empty() ? 0 : double(cv::countNonZero(hole)) / hole.total();
+        if (fraction < 0.02 || fraction > 0.10)
+            continue;
+        objectMasks.push_back(hole);
+        if (int(photos.size()) < count) {
+            const QString collection = QDir(testData).relativeFilePath(picturePath).section('/', 0, 0);
+            photos.push_back({collection + "-" + QFileInfo(picturePath).completeBaseName(),
+                              picturePath, maskPath});
+        }
+    }
+    QStringList missing;
+    for (const auto& [name, path] : packagedPhotographs(count, &missing))
+        photos.push_back({name, path, QString()});
+    for (const QString& package : missing)
+        std::fprintf(stderr, "bench_fill: %s is not installed, its photographs are left out "
+                             "(apt-get install %s)\n", qPrintable(package), qPrintable(package));
+    return photos;
+}
+
+// Writes a case as NAME.pic.jpg and NAME-mask.png into `folder`.
+bool writeCase(const Case& c, const QString& folder)
+{
+    const QString stem = QDir(folder).filePath(QString(c.name).replace(' ', '-'));
+    QImage picture(c.picture.cols, c.picture.rows, QImage::Format_RGB32);
+    matToImage(c.picture, picture);
+    QImage mask(c.hole.cols, c.hole.rows, QImage::Format_Grayscale8);
+    for (int y = 0; y < c.hole.rows; ++y)
+        std::copy_n(c.hole.ptr<uchar>(y), c.hole.cols, mask.scanLine(y));
+    return picture.save(stem + ".pic.jpg", "JPEG", 95) && mask.save(stem + "-mask.png");
+}
+
+void printTable(const std::vector<Row>& rows)
+{
+    if (rows.empty())
+        return;
+    std::printf("%-11s %-40s %11s %6s %9s %8s\n", "kind", "case", "size", "hole", "total s",
+                "peak MB");
+    for (const Row& row : rows) {
+        const QString size = QString("%1x%2").arg(row.size.width).arg(row.size.height);
+        std::printf("%-11s %-40s %11s %5.1f%% %9s %8ld\n", qPrintable(row.kind),
+                    qPrintable(row.name), qPrintable(size), row.holePercent,
+                    row.median < 0 ? "-" : qPrintable(QString::number(row.median, 'f', 3)),
+                    row.peak);
+    }
+    std::printf("(total s: the median of the runs; peak MB: the largest of the runs)\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList sizes = {"512", "2000", "4000"};
+    QStringList sizes = {"512", "2000", "4000x2250", "6000x4000", "8000x6000"};
+    QStringList photoSizes = {"9", "24", "48"};
+    int photoCount = 1;
     QString testData = "/work/shared/testdata";
+    QString casesFolder;
     Options options;
     QByteArray kernels;   // the name options.tuning.kernels points into
     const QStringList args = app.arguments();
@@ -420,6 +579,14 @@ int main(int argc, char** argv)
         if (arg == "--sizes" && i + 1 < args.size()) {
             sizes = args[++i].split(',', Qt::SkipEmptyParts);
             sizes.removeAll("none");
+        } else if (arg == "--photo-sizes" && i + 1 < args.size()) {
+            photoSizes = args[++i].split(',', Qt::SkipEmptyParts);
+            photoSizes.removeAll("none");
+        } else if (arg == "--photos" && i + 1 < args.size() && args[i + 1].toInt() >= 0) {
+            photoCount = args[++i].toInt();
+        } else if (arg == "--write-cases" && i + 1 < args.size()) {
+            casesFolder = args[++i];
+            QDir().mkpath(casesFolder);
         } else if (arg == "--testdata" && i + 1 < args.size()) {
             testData = args[++i];
         } else if (arg == "--no-testdata") {
@@ -449,11 +616,23 @@ int main(int argc, char** argv)
             options.tuning.kernels = kernels.constData();
         } else {
             std::fprintf(stderr, "usage: bench_fill [--sizes 512,2000,4000] [--testdata DIR | "
-                                 "--no-testdata] [--seed N | --clock] [--threads N] [--cancel-after S] "
-                                 "[--save DIR] [--without FEATURE]... [--runs N] [--kernels NAME]\n");
+                                 "--no-testdata] [--photo-sizes 9,24,48] [--photos N] "
+                                 "[--seed N | --clock] [--threads N] [--cancel-after S] "
+                                 "[--save DIR] [--without FEATURE]... [--runs N] [--kernels NAME] "
+                                 "[--write-cases DIR]\n");
             return 2;
         }
     }
+
+    // Every case is filled (or written) as soon as it is made, so that only one is in memory.
+    std::vector<Row> rows;
+    bool written = true;
+    auto take = [&](const Case& c) {
+        if (!casesFolder.isEmpty())
+            written = writeCase(c, casesFolder) && written;
+        else
+            rows.push_back(runCaseRepeatedly(c, options));
+    };
 
     for (const QString& text : sizes) {
         // A width alone means width x 3/4 width (512 stays square); WxH gives both.
@@ -464,27 +643,72 @@ int main(int argc, char** argv)
         if (size.width <= 0 || size.height <= 0)
             continue;
         cv::RNG rng(0x5eed + w + (parts.size() > 1 ? h : 0));
-        Case c{QString("synthetic %1").arg(text), syntheticPicture(size, rng), cv::Mat()};
+        Case c{QString("generated %1").arg(text), syntheticPicture(size, rng), cv::Mat(),
+               "generated"};
         c.hole = blobHole(size, 0.04, rng);
-        runCaseRepeatedly(c, options);
+        take(c);
     }
 
-    if (!testData.isEmpty() && QFileInfo(testData).isDir()) {
+    const bool haveTestData = !testData.isEmpty() && QFileInfo(testData).isDir();
+    const auto pairs = haveTestData ? testDataPairs(testData)
+                                    : std::vector<std::pair<QString, QString>>();
+    if (!photoSizes.isEmpty()) {
+        std::vector<cv::Mat> objectMasks;
+        const std::vector<Photograph> photos = photographs(pairs, testData, photoCount,
+                                                           objectMasks);
+        for (const QString& megapixels : photoSizes) {
+            int borrowed = 0;
+            for (const Photograph& photo : photos) {
+                QImage image(photo.picture);
+                if (image.isNull() || megapixels.toDouble() <= 0) {
+                    std::printf("%s: skipped (unreadable)\n\n", qPrintable(photo.picture));
+                    continue;
+                }
+                const QSize size = sizeOfMegapixels(image.size(), megapixels.toDouble());
+                image = image.convertToFormat(QImage::Format_RGB32)
+                                .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                Case c{QString("photograph %1 %2MP").arg(photo.name, megapixels), cv::Mat(),
+                       cv::Mat(), "photograph"};
+                imageToMat(image, c.picture);
+                image = QImage();
+                const cv::Size matSize = c.picture.size();
+                if (!photo.mask.isEmpty()) {
+                    c.hole = objectHole(matSize, loadHole(photo.mask), 0.04);
+                } else if (!objectMasks.empty()) {
+                    c.hole = objectHole(matSize, objectMasks[borrowed++ % objectMasks.size()],
+                                        0.04);
+                } else {
+                    cv::RNG rng(0x5eed + matSize.area());
+                    c.hole = blobHole(matSize, 0.04, rng);
+                }
+                take(c);
+            }
+        }
+    }
+
+    if (!casesFolder.isEmpty()) {
+        if (!written)
+            std::fprintf(stderr, "bench_fill: could not write every case into %s\n",
+                         qPrintable(casesFolder));
+        return written ? 0 : 1;
+    }
+
+    if (haveTestData) {
         double total = 0;
-        const auto pairs = testDataPairs(testData);
         for (const auto& [picturePath, maskPath] : pairs) {
             Case c{QDir(testData).relativeFilePath(picturePath), loadPicture(picturePath),
-                   loadHole(maskPath)};
+                   loadHole(maskPath), "test data"};
             if (c.picture.empty() || c.hole.size() != c.picture.size()) {
                 std::printf("%s: skipped (unreadable or mask of another size)\n\n",
                             qPrintable(c.name));
                 continue;
             }
             const Clock::time_point start = Clock::now();
-            runCaseRepeatedly(c, options);
+            rows.push_back(runCaseRepeatedly(c, options));
             total += std::chrono::duration<double>(Clock::now() - start).count();
         }
-        std::printf("test data: %zu pairs, %.3f s in all\n", pairs.size(), total);
+        std::printf("test data: %zu pairs, %.3f s in all\n\n", pairs.size(), total);
     }
+    printTable(rows);
     return 0;
 }

@@ -5,21 +5,33 @@
 #
 #   bench/compare-peers.sh [BUILD_DIR]
 #
-# BUILD_DIR (default build/) holds patchfill-cli; it is built there when missing. The cases are
-# photo-like pictures generated here (512 x 512, 2000 x 1500, 2560 x 1600, 4000 x 2250,
-# 4000 x 3000 and the SIZES, each with a blob hole of 4% of its area) and, when the shared test
-# data is present, its pictures with their masks, read in place. Every program reads the same
-# picture and the same black-and-white mask and writes a JPEG at quality 95; each time is one
-# whole command, reading and writing included. The programs take turns run by run, so that the
-# machine's other load hits them alike, and every time printed is the median of the runs.
+# BUILD_DIR (default build/) holds patchfill-cli and bench_fill; they are built there when
+# missing. The cases are of three kinds, labelled in the table:
+#   generated   photo-like pictures generated here (512 x 512, 2000 x 1500, 2560 x 1600,
+#               4000 x 2250, 4000 x 3000 and the SIZES), each with a blob hole of 4% of its area;
+#   photograph  photographs scaled to the PHOTO_SIZES (9, 24 and 48 MP), each with an object's
+#               outline as its hole, 4% of its area, made by bench_fill --write-cases: the shared
+#               test data's pictures with their own masks and the photographs of the Debian
+#               packages plasma-workspace-wallpapers and opencv-doc with the test data's object
+#               masks (the packages are installed when this runs as root, left out otherwise);
+#   test data   the shared test data's pictures with their masks, as they are, read in place.
+# Photographs are in by default because a camera's detail and noise cost the fill more than
+# generated texture of the same size. Every program reads the same picture (a JPEG at quality 95
+# but for the test data) and the same black-and-white mask and writes a JPEG at quality 95 and
+# a PNG; each time is one whole command, reading and writing included. The programs and the
+# output formats take turns run by run, so that the machine's other load hits them alike, and
+# every time printed is the median of the runs.
 #
 # Environment:
 #   TESTDATA    folder of the shared test pictures (default: ../shared/testdata beside the
 #               repository); an empty value leaves them out
 #   PER_SET     test pictures taken from each of its collections (default 2)
+#   PHOTO_SIZES megapixels the photographs are scaled to (default "9 24 48"; "" leaves them out)
+#   PHOTOS      photographs taken from the test data and from each package (default 1)
+#   OUTPUTS     formats every program writes, each its own line (default "jpg png")
 #   RUNS        runs of every command; the median wall time counts (default 1)
 #   PEERS       the other programs to run: "gmic telea" (default), "telea", "gmic" or ""
-#   SIZES       more generated pictures, e.g. "6000x4000 8000x6000"
+#   SIZES       more generated pictures (default "6000x4000 8000x6000", 24 and 48 MP; "" none)
 #   KERNELS     also runs patchfill-cli with each of these scoring kernels forced through
 #               PATCHFILL_KERNELS, e.g. "scalar avx2 avx512", in the same turns, and prints a
 #               line for each below its case with its ratio to the fastest of them
@@ -27,7 +39,8 @@
 #   CASES       only the cases whose names contain one of these words, e.g. "2560x1600 4000x2250"
 #
 # The machine's other load shows in wall times; the CPU seconds (user + system, all threads)
-# are printed beside them, and patchfill-cli's peak resident memory (the largest of its runs).
+# are printed beside them, and patchfill-cli's and Telea's peak resident memory (the largest of
+# their runs).
 # G'MIC and patchfill-cli both use every core.
 set -euo pipefail
 
@@ -37,16 +50,45 @@ testdata=${TESTDATA-$top/../shared/testdata}
 per_set=${PER_SET:-2}
 runs=${RUNS:-1}
 peers=${PEERS-gmic telea}
+photo_sizes=${PHOTO_SIZES-9 24 48}
+photos=${PHOTOS:-1}
+outputs=${OUTPUTS:-jpg png}
+sizes=${SIZES-6000x4000 8000x6000}
 python=/usr/bin/python3   # Debian's, with its OpenCV
 
 source "$top/scripts/common.sh"
 ensure_packages python3-opencv python3-numpy time
 [[ " $peers " == *" gmic "* ]] && ensure_packages gmic
 
+# Packages the benchmark is better with but can do without: installed when this runs as root,
+# otherwise named with the command that installs them, and left out.
+offer_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Left out, not installed: ${missing[*]}. To include them, run as root:" >&2
+        echo "  apt-get update && apt-get install ${missing[*]}" >&2
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    apt-get update -q > /dev/null
+    env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" > /dev/null \
+        || echo "Could not install ${missing[*]}; their photographs are left out." >&2
+}
+[ -n "$photo_sizes" ] && offer_packages plasma-workspace-wallpapers opencv-doc
+
 cli=$build/app/cli/patchfill-cli
-if [ ! -x "$cli" ]; then
+bench_fill=$build/bench/bench_fill
+targets=()
+[ -x "$cli" ] || targets+=(patchfill-cli)
+[ -n "$photo_sizes" ] && [ ! -x "$bench_fill" ] && targets+=(bench_fill)
+if [ ${#targets[@]} -gt 0 ]; then
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-    cmake --build "$build" -j"$(nproc)" --target patchfill-cli > /dev/null
+    cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" > /dev/null
 fi
 
 work=$(mktemp -d)
@@ -55,7 +97,7 @@ mkdir -p "$work/cases" "$work/out"
 
 # ---- The cases: CASE.pic (a picture, or a link to one) and CASE-mask.png (0 or 255). ----------
 
-"$python" - "$work/cases" ${SIZES:-} <<'EOF'
+"$python" - "$work/cases" $sizes <<'EOF'
 import sys
 import numpy as np
 import cv2
@@ -100,10 +142,16 @@ sizes = [(512, 512), (2000, 1500), (2560, 1600), (4000, 2250), (4000, 3000)]
 sizes += [tuple(int(n) for n in arg.split('x')) for arg in sys.argv[2:]]
 for w, h in sizes:
     rng = np.random.default_rng(w * h)
-    name = f"{folder}/photo-{w}x{h}"
+    name = f"{folder}/generated-{w}x{h}"
     cv2.imwrite(name + ".pic.jpg", photo(w, h, rng), [cv2.IMWRITE_JPEG_QUALITY, 95])
     cv2.imwrite(name + "-mask.png", blob(w, h, 0.04, rng))
 EOF
+
+# The photographs, scaled, with their holes.
+if [ -n "$photo_sizes" ]; then
+    "$bench_fill" --write-cases "$work/cases" --sizes none --photos "$photos" \
+        --photo-sizes "$(echo $photo_sizes | tr ' ' ',')" --testdata "${testdata:-/nonexistent}"
+fi
 
 # The shared test pictures: NAME.png with NAME_mask.png, caseN_raw.png with caseN_mask.png, or
 # images/NAME with masks/NAME. Their masks are brought to one grey channel of 0 or 255.
@@ -133,7 +181,7 @@ for collection in sorted(os.listdir(root)):
         marks = cv2.imread(mask, cv2.IMREAD_GRAYSCALE)
         if image is None or marks is None or image.shape[:2] != marks.shape[:2]:
             continue
-        name = collection + '-' + os.path.splitext(os.path.basename(picture))[0]
+        name = 'testdata-' + collection + '-' + os.path.splitext(os.path.basename(picture))[0]
         os.symlink(picture, os.path.join(folder, name + '.pic' + os.path.splitext(picture)[1]))
         cv2.imwrite(os.path.join(folder, name + '-mask.png'), (marks > 127).astype('uint8') * 255)
 EOF
@@ -187,19 +235,24 @@ cpu_per_run() {
 }
 
 # Sets `command` to the command line of PROGRAM (pf, gmic or telea) for a picture, a mask and
-# the JPEG to write.
+# the file to write (a JPEG at quality 95, or a PNG at each program's own compression).
 telea='
 import sys, cv2
 picture = cv2.imread(sys.argv[1], cv2.IMREAD_COLOR)
 mask = cv2.imread(sys.argv[2], cv2.IMREAD_GRAYSCALE)
 result = cv2.inpaint(picture, mask, 3, cv2.INPAINT_TELEA)
-sys.exit(0 if cv2.imwrite(sys.argv[3], result, [cv2.IMWRITE_JPEG_QUALITY, 95]) else 1)'
+jpeg = sys.argv[3].endswith(".jpg")
+sys.exit(0 if cv2.imwrite(sys.argv[3], result, [cv2.IMWRITE_JPEG_QUALITY, 95] if jpeg else [])
+         else 1)'
 command_for() {
+    local quality=()
+    [[ $4 == *.jpg ]] && quality=(--quality 95)
     case $1 in
-        pf) command=("$cli" --quiet --seed 1 --quality 95 "$2" "$3" "$4") ;;
-        pf-*) command=(env "PATCHFILL_KERNELS=${1#pf-}" "$cli" --quiet --seed 1 --quality 95
+        pf) command=("$cli" --quiet --seed 1 "${quality[@]}" "$2" "$3" "$4") ;;
+        pf-*) command=(env "PATCHFILL_KERNELS=${1#pf-}" "$cli" --quiet --seed 1 "${quality[@]}"
                        "$2" "$3" "$4") ;;
-        gmic) command=(gmic -v -1 "$2" "$3" "inpaint_matchpatch[0]" "[1]" "output[0]" "$4,95") ;;
+        gmic) command=(gmic -v -1 "$2" "$3" "inpaint_matchpatch[0]" "[1]" "output[0]"
+                       "$4${quality:+,95}") ;;
         telea) command=("$python" -c "$telea" "$2" "$3" "$4") ;;
     esac
 }
@@ -207,10 +260,10 @@ command_for() {
 # Below a case: every forced kernel's median, CPU seconds and peak, and how many times longer
 # it took than the fastest of them.
 print_kernels() {
-    local fastest="" kernels
+    local format=$1 fastest="" kernels
     for kernels in ${KERNELS:-}; do
         local t
-        t=$(median "pf-$kernels")
+        t=$(median "pf-$kernels.$format")
         if [ "$t" != failed ] && { [ -z "$fastest" ] \
                 || awk -v a="$t" -v b="$fastest" 'BEGIN { exit !(a < b) }'; }; then
             fastest=$t
@@ -218,10 +271,10 @@ print_kernels() {
     done
     for kernels in ${KERNELS:-}; do
         local t
-        t=$(median "pf-$kernels")
+        t=$(median "pf-$kernels.$format")
         printf '    PATCHFILL_KERNELS=%-8s wall %6s s, cpu %6s s, peak %5s MB, %s x the fastest\n' \
-            "$kernels" "$t" "$(cpu_per_run "pf-$kernels")" \
-            "$(( ${peak[pf-$kernels]:-0} / 1024 ))" "$(ratio "$t" "${fastest:-0}")"
+            "$kernels" "$t" "$(cpu_per_run "pf-$kernels.$format")" \
+            "$(( ${peak[pf-$kernels.$format]:-0} / 1024 ))" "$(ratio "$t" "${fastest:-0}")"
     done
 }
 
@@ -235,13 +288,12 @@ echo "patchfill-cli: $cli"
 echo "peers: ${peers:-none}," \
      "G'MIC: $(dpkg-query -W -f='${Version}' gmic 2>/dev/null || echo not installed)," \
      "OpenCV: $("$python" -c 'import cv2; print(cv2.__version__)')," \
-     "$(nproc) cores, median of $runs run(s)"
+     "$(nproc) cores, median of $runs run(s), writing: $outputs"
 echo
-printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s | %8s\n' \
-    case size hole patchfill gmic telea gmic/pf telea/pf "pf cpu" "gmic cpu" "telea cpu" \
-    "pf peak"
-printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s | %8s\n' \
-    "" "" "" "wall s" "wall s" "wall s" "" "" s s s MB
+row_format='%-11s %-36s %11s %5s %4s | %9s %9s %9s | %8s %8s | %9s %9s %9s | %7s %7s\n'
+printf "$row_format" kind case size hole out patchfill gmic telea gmic/pf telea/pf "pf cpu" \
+    "gmic cpu" "telea cpu" "pf peak" "telea"
+printf "$row_format" "" "" "" "" "" "wall s" "wall s" "wall s" "" "" s s s MB "peak MB"
 
 declare -A verdict goals
 for picture in "$work"/cases/*.pic.*; do
@@ -254,6 +306,11 @@ for picture in "$work"/cases/*.pic.*; do
         done
         [ "$wanted" = yes ] || continue
     fi
+    case $name in
+        generated-*) kind=generated label=${name#generated-} ;;
+        photograph-*) kind=photograph label=${name#photograph-} ;;
+        *) kind="test data" label=${name#testdata-} ;;
+    esac
     mask=$work/cases/$name-mask.png
     read -r size hole < <("$python" -c '
 import sys, cv2
@@ -262,21 +319,32 @@ print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
 
     wall=() cpu=() peak=()
     for ((run = 0; run < runs; run++)); do
-        for program in pf $peers $(printf 'pf-%s ' ${KERNELS:-}); do
-            command_for "$program" "$picture" "$mask" "$work/out/$name-$program.jpg"
-            time_run "$program" "$work/out/$name-$program.jpg" "${command[@]}"
+        for format in $outputs; do
+            for program in pf $peers $(printf 'pf-%s ' ${KERNELS:-}); do
+                output=$work/out/$name-$program.$format
+                command_for "$program" "$picture" "$mask" "$output"
+                time_run "$program.$format" "$output" "${command[@]}"
+            done
         done
     done
-    t_pf=$(median pf)
-    t_gmic=$(median gmic)
-    t_telea=$(median telea)
-
-    printf '%-44s %11s %6s | %9s %9s %9s | %8s %8s | %9s %9s %9s | %8s\n' \
-        "$name" "$size" "$hole" "$t_pf" "$t_gmic" "$t_telea" \
-        "$(ratio "$t_gmic" "$t_pf")" "$(ratio "$t_telea" "$t_pf")" \
-        "$(cpu_per_run pf)" "$(cpu_per_run gmic)" "$(cpu_per_run telea)" \
-        "$(( ${peak[pf]:-0} / 1024 ))"
-    print_kernels
+    for format in $outputs; do
+        t_pf=$(median "pf.$format")
+        t_gmic=$(median "gmic.$format")
+        t_telea=$(median "telea.$format")
+        printf "$row_format" "$kind" "$label" "$size" "$hole" "$format" "$t_pf" "$t_gmic" \
+            "$t_telea" "$(ratio "$t_gmic" "$t_pf")" "$(ratio "$t_telea" "$t_pf")" \
+            "$(cpu_per_run "pf.$format")" "$(cpu_per_run "gmic.$format")" \
+            "$(cpu_per_run "telea.$format")" "$(( ${peak[pf.$format]:-0} / 1024 ))" \
+            "$(( ${peak[telea.$format]:-0} / 1024 ))"
+        print_kernels "$format"
+    done
+    # The goals are the JPEG's (or the first format's) times, on the generated pictures.
+    [ "$kind" = generated ] || continue
+    first=${outputs%% *}
+    [[ " $outputs " == *" jpg "* ]] && first=jpg
+    t_pf=$(median "pf.$first")
+    t_gmic=$(median "gmic.$first")
+    t_telea=$(median "telea.$first")
     case $size in
         2000x1500 | 4000x3000)
             verdict[$name]=$(awk -v g="$t_gmic" -v p="$t_pf" 'BEGIN {
@@ -302,7 +370,7 @@ print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
                 'BEGIN { printf "at most 5 s: %s", (p != "failed" && p <= 5) ? "yes" : "no" }')
             ;;
         8000x6000)
-            goals[$name]=$(awk -v p="$t_pf" -v m="${peak[pf]:-0}" 'BEGIN {
+            goals[$name]=$(awk -v p="$t_pf" -v m="${peak[pf.$first]:-0}" 'BEGIN {
                 ok = p != "failed"
                 printf "at most 10 s: %s, peak at most 1.2 GB: %s (%.2f GB)",
                     (ok && p <= 10) ? "yes" : "no", (ok && m * 1024 <= 1.2e9) ? "yes" : "no",
@@ -317,6 +385,7 @@ fi
 
 echo
 echo "gmic/pf and telea/pf: how many times longer the other program took than patchfill-cli."
+echo "out: the format written; the goals below count the generated pictures' ${first:-jpg} runs."
 for name in $(printf '%s\n' "${!verdict[@]}" | sort); do
     echo "patchfill-cli at least 5 times faster than G'MIC on $name: ${verdict[$name]}"
 done
