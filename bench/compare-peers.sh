@@ -30,7 +30,7 @@
 #   PHOTOS      photographs taken from the test data and from each package (default 1)
 #   OUTPUTS     formats every program writes, each its own line (default "jpg png")
 #   RUNS        runs of every command; the median wall time counts (default 1)
-#   PEERS       the other programs to run: "gmic telea" (default), "telea", "gmic" or ""
+#   PEERS       the other programs to run: "telea" (default), "gmic telea", "gmic" or ""
 #   SIZES       more generated pictures (default "6000x4000 8000x6000", 24 and 48 MP; "" none)
 #   KERNELS     also runs patchfill-cli with each of these scoring kernels forced through
 #               PATCHFILL_KERNELS, e.g. "scalar avx2 avx512", in the same turns, and prints a
@@ -49,7 +49,7 @@ build=${1:-$top/build}
 testdata=${TESTDATA-$top/../shared/testdata}
 per_set=${PER_SET:-2}
 runs=${RUNS:-1}
-peers=${PEERS-gmic telea}
+peers=${PEERS-telea}
 photo_sizes=${PHOTO_SIZES-9 24 48}
 photos=${PHOTOS:-1}
 outputs=${OUTPUTS:-jpg png}
