@@ -116,7 +116,7 @@ QByteArray jxlCompressedExif(const QString& fileName)
         || file.read(SignatureBox.size()) != SignatureBox)
         return {};
     Box box;
-    while (readBox(file, box)) {
+    for (int boxes = 0; boxes < MaxJxlBoxes && readBox(file, box); ++boxes) {
         // A "brob" box holds the type of the box it compresses, then the Brotli stream.
         if (box.type == "brob" && box.size >= 4 && file.read(4) == "Exif")
             return tiffData(inflate(file, box.size - 4));
@@ -124,4 +124,20 @@ QByteArray jxlCompressedExif(const QString& fileName)
             break;
     }
     return {};
+}
+
+bool jxlBoxesWithinBudget(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential()
+        || file.read(SignatureBox.size()) != SignatureBox)
+        return true;
+    Box box;
+    for (int boxes = 0; readBox(file, box); ++boxes) {
+        if (boxes == MaxJxlBoxes)
+            return false;
+        if (!file.seek(box.contents + box.size))
+            break;
+    }
+    return true;
 }

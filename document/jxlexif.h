@@ -24,4 +24,12 @@ constexpr qint64 MaxJxlExifSize = 16 * 1024 * 1024;
 // output passes the budget, so a small file cannot claim much memory or time.
 QByteArray jxlCompressedExif(const QString& fileName);
 
+// The most top-level boxes a JPEG XL container is looked through. A picture has a handful; each
+// box costs a read here and in the metadata library, so millions of empty ones cost seconds.
+constexpr int MaxJxlBoxes = 4096;
+
+// Whether `fileName`, when it is a JPEG XL container, has at most MaxJxlBoxes top-level boxes;
+// true for every other file. The metadata of a container with more is not read.
+bool jxlBoxesWithinBudget(const QString& fileName);
+
 #endif

@@ -188,6 +188,9 @@ MaskPixels readMaskPixels(const QString& fileName, const QSize& pictureSize)
         return file;
     }
     file.declared = reader.size();
+    const QSize screen = gifScreenSize(reader);
+    if (screen.isValid() && screen != file.declared)
+        file.declared = screen;
     if (file.declared.isValid() && file.declared != pictureSize)
         return file;
     file.decoded = true;

@@ -393,10 +393,66 @@ QByteArray pictureFormat(const QString& fileName)
 // has or more than MaxPicturePixels, and freed after decoding when it turns out to have more
 // (a reader that told no size, or another than it decoded). `refusedSize` as loadPicture()
 // gives it. Null when refused or unreadable.
+// The area of the tiles of a TIFF's first picture, from its directory: the reader allocates a
+// whole tile at once, however small the picture. 0 for a TIFF without tiles and for other data.
+qint64 tiffTileArea(QIODevice* device)
+{
+    if (!device || !device->isOpen() || device->isSequential())
+        return 0;
+    const qint64 at = device->pos();
+    auto readAt = [device](qint64 offset, qint64 size) {
+        return device->seek(offset) ? device->read(size) : QByteArray();
+    };
+    const QByteArray head = readAt(0, 8);
+    qint64 area = 0;
+    if (head.size() == 8 && (head.startsWith("II*") || head.startsWith("MM\0*"))) {
+        const bool little = head.at(0) == 'I';
+        auto number = [little](const QByteArray& bytes, int from, int size) {
+            quint32 value = 0;
+            for (int i = 0; i < size; ++i) {
+                const quint32 byte = uchar(bytes.at(from + (little ? size - 1 - i : i)));
+                value = (value << 8) | byte;
+            }
+            return value;
+        };
+        const quint32 directory = number(head, 4, 4);
+        const QByteArray count = readAt(directory, 2);
+        const int entries = count.size() == 2 ? int(number(count, 0, 2)) : 0;
+        const QByteArray table = readAt(directory + 2, qint64(entries) * 12);
+        qint64 width = 0, length = 0;
+        for (int i = 0; i + 12 <= table.size(); i += 12) {
+            const quint32 tag = number(table, i, 2);
+            // A SHORT value stands in the first two bytes of the value field, a LONG in all four.
+            const quint32 value = number(table, i + 2, 2) == 3 ? number(table, i + 8, 2)
+                                                               : number(table, i + 8, 4);
+            if (tag == 322)
+                width = value;
+            else if (tag == 323)
+                length = value;
+        }
+        area = width * length;
+    }
+    device->seek(at);
+    return area;
+}
+
 QImage decodeWithinLimit(QImageReader& reader, QSize* refusedSize)
 {
     const QSize declared = reader.size();
     if (declaresBrokenSize(reader))
+        return QImage();
+    const QSize screen = gifScreenSize(reader);
+    if (tooManyPixels(screen)) {
+        if (refusedSize)
+            *refusedSize = screen;
+        return QImage();
+    }
+    // A tile far larger than the picture (a 32768 x 32768 tile of a 16 x 16 picture) would cost
+    // its own size in memory: refused as a damaged file.
+    const QByteArray format = reader.format();
+    if ((format == "tiff" || format == "tif") && declared.isValid()
+        && tiffTileArea(reader.device())
+                   > std::max<qint64>(qint64(declared.width()) * declared.height(), 4096 * 4096))
         return QImage();
     if (tooManyPixels(declared)) {
         if (refusedSize)
@@ -424,6 +480,22 @@ QImage decodeWithinLimit(QImageReader& reader, QSize* refusedSize)
 }
 
 } // namespace
+
+QSize gifScreenSize(QImageReader& reader)
+{
+    QIODevice* device = reader.device();
+    if (reader.format() != "gif" || !device || !device->isOpen() || device->isSequential())
+        return QSize();
+    const qint64 at = device->pos();
+    if (!device->seek(0))
+        return QSize();
+    const QByteArray head = device->peek(10);
+    device->seek(at);
+    if (head.size() < 10 || !head.startsWith("GIF"))
+        return QSize();
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    return QSize(bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8));
+}
 
 QImage* loadPicture(const QString& fileName, QSize* refusedSize)
 {
@@ -529,6 +601,9 @@ QStringList readableSuffixes()
 bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)
 {
     enableContainerMetadata();
+    // The metadata library walks every box of a container, however many there are.
+    if (!jxlBoxesWithinBudget(fileName))
+        return false;
     try {
         auto image = Exiv2::ImageFactory::open(toWidePath(fileName));
         image->readMetadata();

@@ -59,6 +59,11 @@ QSize declaredPictureSize(const QString& fileName);
 // is decoded: its decoder might allocate any amount for it.
 bool declaresBrokenSize(QImageReader& reader);
 
+// The size a GIF that `reader` reads is decoded at: its logical screen, which its header gives
+// and which may be far larger than the first frame, whose size the reader tells. Invalid for
+// other formats and before the reader has opened its data.
+QSize gifScreenSize(QImageReader& reader);
+
 // Whether the picture file ends before its picture does, as a file cut short by an interrupted
 // copy or download does. Only JPEG needs asking: its reader decodes such a file, grey where the
 // data are missing, and reports success, while the other readers refuse it. False for every

@@ -78,9 +78,11 @@ bool walkChunks(QIODevice& device)
     if (device.read(SignatureSize) != QByteArray(Signature, SignatureSize))
         return true;
     const qint64 end = device.size();
-    // What the text and profile chunks read so far may still inflate to.
+    // What the text and profile chunks read so far may still come to.
     qint64 budget = MaxInflatedMetadata;
-    for (;;) {
+    for (int chunks = 0;; ++chunks) {
+        if (chunks == MaxChunks)
+            return false;
         uchar header[8];
         if (device.read(reinterpret_cast<char*>(header), 8) != 8)
             return true;
@@ -100,6 +102,8 @@ bool walkChunks(QIODevice& device)
             budget -= inflatedSize(device, length, "0b", budget);
         else if (type == "iTXt" && compressedInternationalText(device, length))
             budget -= inflatedSize(device, length, "0bb00", budget);
+        else if (type == "tEXt" || type == "iTXt")
+            budget -= length;
         if (budget < 0)
             return false;
         // The data and the check sum.

@@ -24,6 +24,7 @@
 #include "exiffixtures.h"
 #include "fixtures.h"
 #include "picturefile.h"
+#include "picturemessages.h"
 #include "startup.h"
 #include "pngfixtures.h"
 #include "testsettings.h"
@@ -71,6 +72,41 @@ QByteArray pngWithText(int textBytes, bool international = false, int chunks = 1
             png.insert(afterHeader, chunk("zTXt", keyword + '\0' + text));
     }
     return png;
+}
+
+// A 16 x 12 PNG with `chunks` chunks of `type` holding `data` each, before its image data.
+QByteArray pngWithChunks(const QByteArray& type, const QByteArray& data, int chunks)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImage(16, 12, QImage::Format_RGB32).save(&buffer, "PNG");
+    QByteArray png = buffer.data();
+    QByteArray one(4, '\0');
+    qToBigEndian(quint32(data.size()), one.data());
+    one += type + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32Of(type + data), crc.data());
+    one += crc;
+    QByteArray all;
+    all.reserve(one.size() * chunks);
+    for (int i = 0; i < chunks; ++i)
+        all += one;
+    return png.insert(8 + 25, all);
+}
+
+// A GIF of one black pixel on a logical screen of `width` x `height`, which its reader decodes
+// whole although it tells the pixel's size: 35 bytes.
+QByteArray gifOnScreen(quint16 width, quint16 height)
+{
+    QByteArray gif("GIF89a", 6);
+    gif += char(width & 0xFF);
+    gif += char(width >> 8);
+    gif += char(height & 0xFF);
+    gif += char(height >> 8);
+    // A global table of two colours, then one image of 1 x 1 at 0, 0, its LZW data, the end.
+    gif += QByteArray("\x80\0\0\0\0\0\xff\xff\xff\x2c\0\0\0\0\x01\0\x01\0\0\x02\x02\x4c\x01\0\x3b",
+                      25);
+    return gif;
 }
 
 // A run-length encoded grey TGA of `width` x `height` pixels, all one grey: two bytes for each
@@ -219,9 +255,11 @@ private slots:
 
 private:
     // Reads the file `name` of `contents` as a picture, then in the window as a picture and as a
-    // mask, and checks that each is refused (unless it `opens`) with the usual message, keeps
+    // mask, and checks that each is refused (unless it `opens`) with the usual message (the one
+    // for a picture of `tooLarge` pixels, when that is given and the file declares it), keeps
     // the picture open, and costs no more than small pictures do.
-    void readWithinBudget(const QString& name, const QByteArray& contents, bool opens);
+    void readWithinBudget(const QString& name, const QByteArray& contents, bool opens,
+                          const QSize& tooLarge = QSize());
 };
 
 void tst_Faults::initTestCase()
@@ -482,30 +520,48 @@ void tst_Faults::costlyFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QSize>("tooLarge"); // what the file turns out to declare, when refused so
 
     // 310 KB whose texts inflate to 7.9 MB each: the decoder keeps up to a thousand of them.
     QTest::newRow("PNG of 40 texts of 7.9 MB")
-            << "texts.png" << pngWithText(7'900'000, false, 40);
+            << "texts.png" << pngWithText(7'900'000, false, 40) << QSize();
     QTest::newRow("PNG of 3 international texts of 7.9 MB")
-            << "texts.png" << pngWithText(7'900'000, true, 3);
+            << "texts.png" << pngWithText(7'900'000, true, 3) << QSize();
     // 6 MB that decode to 400 megapixels.
-    QTest::newRow("run-length TGA of 20000 x 20000") << "huge.tga" << runLengthTga(20000, 20000);
-    QTest::newRow("TGA under a PNG name") << "huge.png" << runLengthTga(20000, 20000);
+    QTest::newRow("run-length TGA of 20000 x 20000")
+            << "huge.tga" << runLengthTga(20000, 20000) << QSize();
+    QTest::newRow("TGA under a PNG name")
+            << "huge.png" << runLengthTga(20000, 20000) << QSize();
     // 70 bytes that an interpreter would draw at 225 megapixels, by the name and without.
-    QTest::newRow("EPS of 15000 x 15000") << "drawing.eps" << encapsulatedPostScript(15000, 15000);
+    QTest::newRow("EPS of 15000 x 15000")
+            << "drawing.eps" << encapsulatedPostScript(15000, 15000) << QSize();
     QTest::newRow("EPS under a JPEG name")
-            << "photo.jpg" << encapsulatedPostScript(15000, 15000);
-    QTest::newRow("EPS without suffix") << "drawing" << encapsulatedPostScript(15000, 15000);
+            << "photo.jpg" << encapsulatedPostScript(15000, 15000) << QSize();
+    QTest::newRow("EPS without suffix")
+            << "drawing" << encapsulatedPostScript(15000, 15000) << QSize();
+    // 64 MB of plain text, which the decoder copies several times over.
+    QTest::newRow("PNG of 16 plain texts of 4 MB")
+            << "plain.png"
+            << pngWithChunks("tEXt", QByteArray("Comment\0", 8) + QByteArray(4 << 20, 'a'), 16)
+            << QSize();
+    // 3.6 MB of empty chunks, each a few system calls to the decoder and the metadata library.
+    QTest::newRow("PNG of 300000 empty chunks")
+            << "chunks.png" << pngWithChunks("prVt", QByteArray(), 300'000) << QSize();
+    // 35 bytes whose first frame is a pixel, on a screen of 208 megapixels.
+    QTest::newRow("GIF of one pixel on a screen of 16000 x 13000")
+            << "screen.gif" << gifOnScreen(16000, 13000) << QSize(16000, 13000);
 }
 
 void tst_Faults::costlyFiles()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, contents);
-    readWithinBudget(name, contents, false);
+    QFETCH(QSize, tooLarge);
+    readWithinBudget(name, contents, false, tooLarge);
 }
 
-void tst_Faults::readWithinBudget(const QString& name, const QByteArray& contents, bool opens)
+void tst_Faults::readWithinBudget(const QString& name, const QByteArray& contents, bool opens,
+                                  const QSize& tooLarge)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
@@ -527,7 +583,8 @@ void tst_Faults::readWithinBudget(const QString& name, const QByteArray& content
         {
             MessageAnswer error;
             window.loadFile(path);
-            QCOMPARE(error.text, QString("Cannot read file %1.").arg(path));
+            QCOMPARE(error.text, tooLarge.isValid() ? pictureTooLargeMessage(tooLarge)
+                                                    : QString("Cannot read file %1.").arg(path));
         }
         const QString open = writePicture(dir.filePath("open.png"), gradient(16, 12));
         window.loadFile(open);
@@ -535,7 +592,8 @@ void tst_Faults::readWithinBudget(const QString& name, const QByteArray& content
         window.answers.enqueue({path, QString()});
         MessageAnswer error;
         window.loadMask();
-        QCOMPARE(error.text, QString("Cannot read file %1.").arg(path));
+        QCOMPARE(error.text, tooLarge.isValid() ? QString("Mask size not equal image size.")
+                                                : QString("Cannot read file %1.").arg(path));
         QCOMPARE(window.windowFilePath(), QFileInfo(open).canonicalFilePath());
     }
     // Well under a second, and the memory of a few small pictures.
