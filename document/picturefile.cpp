@@ -601,8 +601,9 @@ QStringList readableSuffixes()
 bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)
 {
     enableContainerMetadata();
-    // The metadata library walks every box of a container, however many there are.
-    if (!jxlBoxesWithinBudget(fileName))
+    // The metadata library walks every box of a container and every chunk of a PNG, however
+    // many there are, and reads their texts whole: a file over those budgets is not given to it.
+    if (!jxlBoxesWithinBudget(fileName) || !pngWithinBudget(fileName))
         return false;
     try {
         auto image = Exiv2::ImageFactory::open(toWidePath(fileName));

@@ -88,10 +88,12 @@ const QStringList& savedSuffixes();
 // (PostScript, vector graphics, TGA and the like) is not read at all.
 QStringList readableSuffixes();
 
-// Replaces `exifData` by the Exif block of the file (HEIF and AVIF files included), without the thumbnail directory (IFD1) and
-// with an Orientation other than 1 set to 1, because loadPicture() has already turned the pixels
-// upright. An absent Orientation stays absent. Returns false, leaving `exifData` as it was at
-// that point, when the metadata library cannot read the file.
+// Replaces `exifData` by the Exif block of the file (HEIF, AVIF and JPEG XL files included),
+// without the thumbnail directory (IFD1) and with an Orientation other than 1 set to 1, because
+// loadPicture() has already turned the pixels upright. An absent Orientation stays absent.
+// Returns false, leaving `exifData` as it was at that point, when the metadata library cannot
+// read the file, and without reading it when the file is a PNG or JPEG XL container over the
+// budgets of its chunks or boxes (pngWithinBudget(), jxlBoxesWithinBudget()).
 bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData);
 
 // The format a picture read in `imageFormat` is saved in: that format, except that pictures of
