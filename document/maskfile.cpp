@@ -187,6 +187,12 @@ MaskPixels readMaskPixels(const QString& fileName, const QSize& pictureSize)
         file.decoded = true;
         return file;
     }
+    QSize refused;
+    if (!mayAskPictureSize(reader, &refused)) {
+        file.declared = refused;
+        file.decoded = !refused.isValid();
+        return file;
+    }
     file.declared = reader.size();
     const QSize screen = gifScreenSize(reader);
     if (screen.isValid() && screen != file.declared)

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #endif
 
+#include "heifcost.h"
 #include "hugepageimage.h"
 #include "jxlexif.h"
 #include "pngbudget.h"
@@ -436,8 +437,33 @@ qint64 tiffTileArea(QIODevice* device)
     return area;
 }
 
+// What the boxes of the HEIF file `reader` reads declare, read without decoding anything;
+// empty for other formats.
+HeifCost heifCostOf(QImageReader& reader)
+{
+    const QByteArray format = reader.format();
+    QIODevice* device = reader.device();
+    if ((format != "heic" && format != "heif") || !device)
+        return HeifCost();
+    const bool wasOpen = device->isOpen();
+    if (!wasOpen && !device->open(QIODevice::ReadOnly))
+        return HeifCost();
+    const HeifCost cost = heifCost(device);
+    if (!wasOpen)
+        device->close();
+    return cost;
+}
+
+bool isHeif(QImageReader& reader)
+{
+    return reader.format() == "heic" || reader.format() == "heif";
+}
+
+
 QImage decodeWithinLimit(QImageReader& reader, QSize* refusedSize)
 {
+    if (!mayAskPictureSize(reader, refusedSize))
+        return QImage();
     const QSize declared = reader.size();
     if (declaresBrokenSize(reader))
         return QImage();
@@ -480,6 +506,19 @@ QImage decodeWithinLimit(QImageReader& reader, QSize* refusedSize)
 }
 
 } // namespace
+
+bool mayAskPictureSize(QImageReader& reader, QSize* refusedSize)
+{
+    if (!isHeif(reader))
+        return true;
+    const HeifCost cost = heifCostOf(reader);
+    if (tooManyPixels(cost.declared)) {
+        if (refusedSize)
+            *refusedSize = cost.declared;
+        return false;
+    }
+    return heifCostIsPlausible(cost) && cost.codedPixels <= 2 * MaxPicturePixels;
+}
 
 QSize gifScreenSize(QImageReader& reader)
 {
@@ -548,6 +587,12 @@ QSize declaredPictureSize(const QString& fileName)
     QImageReader reader;
     if (!pngWithinBudget(fileName) || !setPictureFile(reader, fileName))
         return QSize();
+    // Not from the HEIF reader, which would decode the whole picture to tell.
+    if (isHeif(reader)) {
+        const HeifCost cost = heifCostOf(reader);
+        QSize refused;
+        return mayAskPictureSize(reader, &refused) ? cost.declared : refused;
+    }
     return reader.size();
 }
 

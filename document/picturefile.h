@@ -50,6 +50,13 @@ QImage loadPictureData(const QByteArray& data, const QByteArray& format);
 // format of the list reads the file.
 bool setPictureFile(QImageReader& reader, const QString& fileName);
 
+// Whether `reader` may be asked the size of its picture. The HEIF reader decodes the whole
+// picture to tell it, so a HEIF file is first judged by what its boxes declare: false when its
+// picture has more than MaxPicturePixels (that size is then given in `refusedSize`) or is made
+// of coded frames far larger than itself (`refusedSize` is then invalid). True for every other
+// format.
+bool mayAskPictureSize(QImageReader& reader, QSize* refusedSize);
+
 // The size the picture file declares before it is decoded; an invalid size when it tells none,
 // is over the PNG decoding budget or is in no format of readableSuffixes().
 QSize declaredPictureSize(const QString& fileName);

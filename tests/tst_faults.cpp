@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -23,6 +24,7 @@
 
 #include "exiffixtures.h"
 #include "fixtures.h"
+#include "heicfixture.h"
 #include "picturefile.h"
 #include "picturemessages.h"
 #include "startup.h"
@@ -250,6 +252,8 @@ private slots:
     void fuzzFindings();
     void costlyFiles_data();
     void costlyFiles();
+    void heifGrids_data();
+    void heifGrids();
     void pastedData_data();
     void pastedData();
 
@@ -602,6 +606,38 @@ void tst_Faults::readWithinBudget(const QString& name, const QByteArray& content
     QVERIFY2(grown < 64 * 1024, qPrintable(QString("peak grew by %1 KB").arg(grown)));
 }
 
+void tst_Faults::heifGrids_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QSize>("tooLarge");
+
+    QTest::newRow("grid of one tile") << heicGrid(QSize(64, 64), QSize(64, 64)) << true << QSize();
+    // 450 bytes that decode to 100 megapixels, all but 192 of them thrown away.
+    QTest::newRow("16 x 12 put together on 12291 x 8192")
+            << heicGrid(QSize(12291, 8192), QSize(16, 12)) << false << QSize();
+    // The reader would decode 240 megapixels to tell the size.
+    QTest::newRow("20000 x 12000") << heicGrid(QSize(20000, 12000), QSize(20000, 12000)) << false
+                                   << QSize(20000, 12000);
+}
+
+// A HEIF picture is judged by what its boxes declare before its reader, which decodes the whole
+// picture even to tell its size, is asked anything.
+void tst_Faults::heifGrids()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, opens);
+    QFETCH(QSize, tooLarge);
+    if (!QImageReader::supportedImageFormats().contains("heic"))
+        QSKIP("No HEIF reader installed");
+    readWithinBudget("grid.heic", contents, opens, tooLarge);
+    // The size the command line's mask is checked against before decoding.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.heic");
+    QVERIFY(writeFile(path, contents));
+    QCOMPARE(declaredPictureSize(path), opens ? QSize(64, 64) : tooLarge);
+}
+
 void tst_Faults::pastedData_data()
 {
     QTest::addColumn<QString>("type");
@@ -617,6 +653,8 @@ void tst_Faults::pastedData_data()
     QTest::newRow("TGA of 20000 x 20000") << "image/x-tga" << runLengthTga(20000, 20000) << false;
     QTest::newRow("EPS of 15000 x 15000")
             << "image/x-eps" << encapsulatedPostScript(15000, 15000) << false;
+    QTest::newRow("HEIC of 16 x 12 put together on 12291 x 8192")
+            << "image/heic" << heicGrid(QSize(12291, 8192), QSize(16, 12)) << false;
 }
 
 // Pasted picture data are read as a file of their type is: in a format pictures are opened in,

@@ -1,0 +1,426 @@
+#include "heifcost.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QIODevice>
+#include <QList>
+#include <QSet>
+#include <QVector>
+#include <QtEndian>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// A box's type and contents (without its header), within the bytes it was found in.
+struct Box {
+    QByteArray type;
+    QByteArray body;
+};
+
+quint32 be32(const QByteArray& bytes, int at)
+{
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+quint16 be16(const QByteArray& bytes, int at)
+{
+    return qFromBigEndian<quint16>(bytes.constData() + at);
+}
+
+// The boxes that `bytes` holds one after the other, from `from` on; stops at the first box whose
+// size lies about itself.
+QList<Box> childBoxes(const QByteArray& bytes, int from = 0)
+{
+    QList<Box> boxes;
+    int at = from;
+    while (at + 8 <= bytes.size()) {
+        qint64 size = be32(bytes, at);
+        int header = 8;
+        if (size == 1) {
+            if (at + 16 > bytes.size())
+                break;
+            size = qint64(qFromBigEndian<quint64>(bytes.constData() + at + 8) & 0x7fffffffffffffff);
+            header = 16;
+        } else if (size == 0) {
+            size = bytes.size() - at;
+        }
+        if (size < header || size > bytes.size() - at)
+            break;
+        boxes.append({bytes.mid(at + 4, 4), bytes.mid(at + header, int(size) - header)});
+        at += int(size);
+    }
+    return boxes;
+}
+
+Box childBox(const QList<Box>& boxes, const char* type)
+{
+    for (const Box& box : boxes)
+        if (box.type == type)
+            return box;
+    return Box();
+}
+
+// Reads bits from an HEVC parameter set, whose emulation prevention bytes it skips.
+class BitReader
+{
+public:
+    explicit BitReader(const QByteArray& nal)
+    {
+        m_bytes.reserve(nal.size());
+        int zeros = 0;
+        for (const char c : nal) {
+            const uchar byte = uchar(c);
+            if (zeros >= 2 && byte == 3) {
+                zeros = 0;
+                continue;
+            }
+            zeros = byte == 0 ? zeros + 1 : 0;
+            m_bytes.append(char(byte));
+        }
+    }
+
+    bool failed() const { return m_failed; }
+
+    quint32 bits(int count)
+    {
+        quint32 value = 0;
+        for (int i = 0; i < count; ++i) {
+            if (m_at >= qint64(m_bytes.size()) * 8) {
+                m_failed = true;
+                return 0;
+            }
+            const int bit = (uchar(m_bytes.at(int(m_at / 8))) >> (7 - m_at % 8)) & 1;
+            value = (value << 1) | quint32(bit);
+            ++m_at;
+        }
+        return value;
+    }
+
+    void skip(int count)
+    {
+        m_at += count;
+        if (m_at > qint64(m_bytes.size()) * 8)
+            m_failed = true;
+    }
+
+    // An unsigned Exp-Golomb number; values past 32 bits count as failures.
+    quint32 exponentialGolomb()
+    {
+        int zeros = 0;
+        while (bits(1) == 0 && !m_failed)
+            if (++zeros > 31) {
+                m_failed = true;
+                return 0;
+            }
+        return zeros == 0 ? 0 : (1u << zeros) - 1 + bits(zeros);
+    }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+    bool m_failed = false;
+};
+
+// The coded frame size that an HEVC sequence parameter set (with its two-byte NAL unit header)
+// gives; invalid when the set is cut short.
+QSize spsFrameSize(const QByteArray& nal)
+{
+    BitReader sps(nal);
+    sps.skip(16 + 4);
+    const int subLayers = int(sps.bits(3));
+    sps.skip(1);
+    // profile_tier_level: the general profile and level, then those of each sub-layer that has
+    // them.
+    sps.skip(88 + 8);
+    QVector<bool> profilePresent(subLayers), levelPresent(subLayers);
+    for (int i = 0; i < subLayers; ++i) {
+        profilePresent[i] = sps.bits(1);
+        levelPresent[i] = sps.bits(1);
+    }
+    if (subLayers > 0)
+        sps.skip(2 * (8 - subLayers));
+    for (int i = 0; i < subLayers; ++i)
+        sps.skip((profilePresent[i] ? 88 : 0) + (levelPresent[i] ? 8 : 0));
+    sps.exponentialGolomb();
+    if (sps.exponentialGolomb() == 3)
+        sps.skip(1);
+    const quint32 width = sps.exponentialGolomb();
+    const quint32 height = sps.exponentialGolomb();
+    if (sps.failed() || width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff)
+        return QSize();
+    return QSize(int(width), int(height));
+}
+
+// The largest frame that the parameter sets of an "hvcC" property give.
+qint64 hvcCodedPixels(const QByteArray& hvcC)
+{
+    if (hvcC.size() < 23)
+        return 0;
+    qint64 largest = 0;
+    int at = 22;
+    const int arrays = uchar(hvcC.at(at++));
+    for (int a = 0; a < arrays && at + 3 <= hvcC.size(); ++a) {
+        const int nalType = uchar(hvcC.at(at)) & 0x3f;
+        const int count = be16(hvcC, at + 1);
+        at += 3;
+        for (int n = 0; n < count && at + 2 <= hvcC.size(); ++n) {
+            const int length = be16(hvcC, at);
+            at += 2;
+            if (length > hvcC.size() - at)
+                return largest;
+            if (nalType == 33) {
+                const QSize frame = spsFrameSize(hvcC.mid(at, length));
+                if (frame.isValid())
+                    largest = std::max(largest, qint64(frame.width()) * frame.height());
+            }
+            at += length;
+        }
+    }
+    return largest;
+}
+
+// The contents of the top-level "meta" box, or empty when there is none or it is larger than
+// MaxHeifMetaSize.
+QByteArray metaBox(QIODevice* device)
+{
+    qint64 at = 0;
+    for (int boxes = 0; boxes < 64; ++boxes) {
+        if (!device->seek(at))
+            break;
+        const QByteArray header = device->read(16);
+        if (header.size() < 8)
+            break;
+        qint64 size = be32(header, 0);
+        qint64 headerSize = 8;
+        if (size == 1) {
+            if (header.size() < 16)
+                break;
+            size = qint64(qFromBigEndian<quint64>(header.constData() + 8) & 0x7fffffffffffffff);
+            headerSize = 16;
+        } else if (size == 0) {
+            size = device->size() - at;
+        }
+        if (size < headerSize)
+            break;
+        if (header.mid(4, 4) == "meta") {
+            if (size - headerSize > MaxHeifMetaSize || !device->seek(at + headerSize))
+                break;
+            return device->read(size - headerSize);
+        }
+        at += size;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+HeifCost heifCost(QIODevice* device)
+{
+    HeifCost cost;
+    if (!device || !device->isOpen() || device->isSequential())
+        return cost;
+    const qint64 was = device->pos();
+    const QByteArray meta = metaBox(device);
+    // "meta" is a full box: a version and flags come before its boxes.
+    const QList<Box> boxes = childBoxes(meta, 4);
+
+    const Box pitm = childBox(boxes, "pitm");
+    if (pitm.body.size() < 6) {
+        device->seek(was);
+        return cost;
+    }
+    const quint32 primary = pitm.body.at(0) == 0 ? be16(pitm.body, 4) : be32(pitm.body, 4);
+
+    // The type of every item.
+    QHash<quint32, QByteArray> itemTypes;
+    const Box iinf = childBox(boxes, "iinf");
+    if (iinf.body.size() >= 6) {
+        const int skip = iinf.body.at(0) == 0 ? 6 : 8;
+        for (const Box& infe : childBoxes(iinf.body, skip)) {
+            if (infe.type != "infe" || infe.body.size() < 4)
+                continue;
+            const int version = uchar(infe.body.at(0));
+            if (version == 2 && infe.body.size() >= 12)
+                itemTypes.insert(be16(infe.body, 4), infe.body.mid(8, 4));
+            else if (version == 3 && infe.body.size() >= 14)
+                itemTypes.insert(be32(infe.body, 4), infe.body.mid(10, 4));
+        }
+    }
+
+    // The pictures a derived picture is made of, in order and with repeats ("dimg"), and the
+    // auxiliary pictures (alpha, depth) of each picture ("auxl").
+    QHash<quint32, QList<quint32>> parts;
+    QList<quint32> auxiliaryOfPrimary;
+    const Box iref = childBox(boxes, "iref");
+    if (iref.body.size() >= 4) {
+        const bool wide = iref.body.at(0) != 0;
+        const int idSize = wide ? 4 : 2;
+        for (const Box& reference : childBoxes(iref.body, 4)) {
+            const QByteArray& body = reference.body;
+            if (body.size() < idSize + 2)
+                continue;
+            const quint32 from = wide ? be32(body, 0) : be16(body, 0);
+            const int count = be16(body, idSize);
+            QList<quint32> to;
+            for (int i = 0, at = idSize + 2; i < count && at + idSize <= body.size();
+                 ++i, at += idSize)
+                to.append(wide ? be32(body, at) : be16(body, at));
+            if (reference.type == "dimg")
+                parts[from] += to;
+            else if (reference.type == "auxl" && to.contains(primary))
+                auxiliaryOfPrimary.append(from);
+        }
+    }
+
+    // The properties, and which of them belong to each item.
+    const QList<Box> iprp = childBoxes(childBox(boxes, "iprp").body);
+    const QList<Box> properties = childBoxes(childBox(iprp, "ipco").body);
+    QHash<quint32, QList<int>> itemProperties;
+    const QByteArray ipma = childBox(iprp, "ipma").body;
+    if (ipma.size() >= 8) {
+        const bool wideIds = ipma.at(0) != 0;
+        const bool wideIndices = (ipma.at(3) & 1) != 0;
+        const quint32 entries = be32(ipma, 4);
+        int at = 8;
+        for (quint32 e = 0; e < entries; ++e) {
+            if (at + (wideIds ? 5 : 3) > ipma.size())
+                break;
+            const quint32 item = wideIds ? be32(ipma, at) : be16(ipma, at);
+            at += wideIds ? 4 : 2;
+            const int associations = uchar(ipma.at(at++));
+            for (int a = 0; a < associations; ++a) {
+                if (at + (wideIndices ? 2 : 1) > ipma.size())
+                    break;
+                const int index = wideIndices ? be16(ipma, at) & 0x7fff : uchar(ipma.at(at)) & 0x7f;
+                at += wideIndices ? 2 : 1;
+                itemProperties[item].append(index);
+            }
+        }
+    }
+    auto property = [&](quint32 item, const char* type) {
+        for (const int index : itemProperties.value(item))
+            if (index >= 1 && index <= properties.size() && properties.at(index - 1).type == type)
+                return properties.at(index - 1).body;
+        return QByteArray();
+    };
+
+    const QByteArray ispe = property(primary, "ispe");
+    if (ispe.size() >= 12 && be32(ispe, 4) <= 0x7fffffff && be32(ispe, 8) <= 0x7fffffff)
+        cost.declared = QSize(int(be32(ispe, 4)), int(be32(ispe, 8)));
+    // A picture turned by a quarter is shown, and decoded, the other way round.
+    const QByteArray irot = property(primary, "irot");
+    if (!irot.isEmpty() && (irot.at(0) & 1))
+        cost.declared.transpose();
+
+    // Where each item's data starts: in the file, or in the "idat" box.
+    struct Location {
+        int method = -1;
+        qint64 offset = 0;
+    };
+    QHash<quint32, Location> locations;
+    const QByteArray iloc = childBox(boxes, "iloc").body;
+    if (iloc.size() >= 8) {
+        const int version = uchar(iloc.at(0));
+        const int offsetSize = uchar(iloc.at(4)) >> 4, lengthSize = uchar(iloc.at(4)) & 15;
+        const int baseSize = uchar(iloc.at(5)) >> 4;
+        const int indexSize = version >= 1 ? uchar(iloc.at(5)) & 15 : 0;
+        int at = 6;
+        auto number = [&](int size) -> qint64 {
+            if (size != 0 && size != 2 && size != 4 && size != 8)
+                return -1;
+            if (at + size > iloc.size())
+                return -1;
+            qint64 value = 0;
+            for (int i = 0; i < size; ++i)
+                value = (value << 8) | uchar(iloc.at(at + i));
+            at += size;
+            return value;
+        };
+        const qint64 items = number(version < 2 ? 2 : 4);
+        for (qint64 i = 0; i < items && at < iloc.size(); ++i) {
+            const qint64 item = number(version < 2 ? 2 : 4);
+            const qint64 method = version >= 1 ? (number(2) & 15) : 0;
+            number(2);
+            const qint64 base = number(baseSize);
+            const qint64 extents = number(2);
+            if (item < 0 || base < 0 || extents < 0)
+                break;
+            qint64 firstOffset = -1;
+            for (qint64 e = 0; e < extents; ++e) {
+                number(indexSize);
+                const qint64 offset = number(offsetSize);
+                if (number(lengthSize) < 0 || offset < 0)
+                    break;
+                if (e == 0)
+                    firstOffset = offset;
+            }
+            if (firstOffset >= 0)
+                locations.insert(quint32(item), {int(method), base + firstOffset});
+        }
+    }
+    const QByteArray idat = childBox(boxes, "idat").body;
+    // The first bytes of an item's data.
+    auto itemData = [&](quint32 item, int size) {
+        const Location location = locations.value(item);
+        if (location.method == 1)
+            return location.offset >= 0 && location.offset < idat.size()
+                           ? idat.mid(int(location.offset), size)
+                           : QByteArray();
+        if (location.method != 0 || !device->seek(location.offset))
+            return QByteArray();
+        return device->read(size);
+    };
+    // The picture a grid or an overlay is put together in, which the decoder allocates at the
+    // size it declares, whatever the "ispe" property says.
+    auto canvasPixels = [&](quint32 item) -> qint64 {
+        const QByteArray type = itemTypes.value(item);
+        const int skip = type == "grid" ? 4 : type == "iovl" ? 10 : -1;
+        if (skip < 0)
+            return 0;
+        const QByteArray data = itemData(item, skip + 8);
+        if (data.size() < skip + 4)
+            return 0;
+        if (data.at(1) & 1)
+            return data.size() < skip + 8 ? 0 : qint64(be32(data, skip)) * be32(data, skip + 4);
+        return qint64(be16(data, skip)) * be16(data, skip + 2);
+    };
+
+    // A derived picture costs what its parts cost, each as many times as it is used; a coded one
+    // its frame. Each picture is worked out once; one that is part of itself counts nothing.
+    QHash<quint32, qint64> known;
+    QSet<quint32> underWay;
+    std::function<qint64(quint32)> pixelsOf = [&](quint32 item) -> qint64 {
+        const auto found = known.constFind(item);
+        if (found != known.constEnd())
+            return *found;
+        if (underWay.contains(item))
+            return 0;
+        underWay.insert(item);
+        qint64 sum = 0;
+        if (itemTypes.value(item) == "hvc1") {
+            sum = hvcCodedPixels(property(item, "hvcC"));
+        } else {
+            sum = canvasPixels(item);
+            for (const quint32 part : parts.value(item))
+                sum = std::min(sum + pixelsOf(part), qint64(1) << 50);
+        }
+        underWay.remove(item);
+        known.insert(item, sum);
+        return sum;
+    };
+    cost.codedPixels = pixelsOf(primary);
+    for (const quint32 auxiliary : auxiliaryOfPrimary)
+        cost.codedPixels += pixelsOf(auxiliary);
+    device->seek(was);
+    return cost;
+}
+
+bool heifCostIsPlausible(const HeifCost& cost)
+{
+    if (!cost.declared.isValid())
+        return false;
+    const qint64 area = qint64(cost.declared.width()) * cost.declared.height();
+    return cost.codedPixels <= 5 * area + 16 * 1024 * 1024;
+}
