@@ -19,14 +19,15 @@ struct Box {
     QByteArray body;
 };
 
+// The big-endian number at `at`; 0 where `bytes` end before it does.
 quint32 be32(const QByteArray& bytes, int at)
 {
-    return qFromBigEndian<quint32>(bytes.constData() + at);
+    return at >= 0 && at <= bytes.size() - 4 ? qFromBigEndian<quint32>(bytes.constData() + at) : 0;
 }
 
 quint16 be16(const QByteArray& bytes, int at)
 {
-    return qFromBigEndian<quint16>(bytes.constData() + at);
+    return at >= 0 && at <= bytes.size() - 2 ? qFromBigEndian<quint16>(bytes.constData() + at) : 0;
 }
 
 // The boxes that `bytes` holds one after the other, from `from` on; stops at the first box whose
