@@ -13,6 +13,10 @@
 
 namespace {
 
+// More pixels than any picture is made of; counts stop here, so that sums of lying sizes cannot
+// overflow.
+constexpr qint64 TooManyPixels = qint64(1) << 50;
+
 // A box's type and contents (without its header), within the bytes it was found in.
 struct Box {
     QByteArray type;
@@ -203,7 +207,7 @@ QByteArray metaBox(QIODevice* device)
         } else if (size == 0) {
             size = device->size() - at;
         }
-        if (size < headerSize)
+        if (size < headerSize || size > device->size() - at)
             break;
         if (header.mid(4, 4) == "meta") {
             if (size - headerSize > MaxHeifMetaSize || !device->seek(at + headerSize))
@@ -333,11 +337,12 @@ HeifCost heifCost(QIODevice* device)
                 return -1;
             if (at + size > iloc.size())
                 return -1;
-            qint64 value = 0;
+            quint64 value = 0;
             for (int i = 0; i < size; ++i)
                 value = (value << 8) | uchar(iloc.at(at + i));
             at += size;
-            return value;
+            // Beyond any file: counts as a lie.
+            return value > (quint64(1) << 48) ? -1 : qint64(value);
         };
         const qint64 items = number(version < 2 ? 2 : 4);
         for (qint64 i = 0; i < items && at < iloc.size(); ++i) {
@@ -383,9 +388,13 @@ HeifCost heifCost(QIODevice* device)
         const QByteArray data = itemData(item, skip + 8);
         if (data.size() < skip + 4)
             return 0;
-        if (data.at(1) & 1)
-            return data.size() < skip + 8 ? 0 : qint64(be32(data, skip)) * be32(data, skip + 4);
-        return qint64(be16(data, skip)) * be16(data, skip + 2);
+        if (!(data.at(1) & 1))
+            return qint64(be16(data, skip)) * be16(data, skip + 2);
+        if (data.size() < skip + 8)
+            return 0;
+        const qint64 width = std::min<qint64>(be32(data, skip), 1 << 30);
+        const qint64 height = std::min<qint64>(be32(data, skip + 4), 1 << 30);
+        return std::min(width * height, TooManyPixels);
     };
 
     // A derived picture costs what its parts cost, each as many times as it is used; a coded one
@@ -401,11 +410,11 @@ HeifCost heifCost(QIODevice* device)
         underWay.insert(item);
         qint64 sum = 0;
         if (itemTypes.value(item) == "hvc1") {
-            sum = hvcCodedPixels(property(item, "hvcC"));
+            sum = std::min(hvcCodedPixels(property(item, "hvcC")), TooManyPixels);
         } else {
             sum = canvasPixels(item);
             for (const quint32 part : parts.value(item))
-                sum = std::min(sum + pixelsOf(part), qint64(1) << 50);
+                sum = std::min(sum + pixelsOf(part), TooManyPixels);
         }
         underWay.remove(item);
         known.insert(item, sum);
@@ -413,7 +422,7 @@ HeifCost heifCost(QIODevice* device)
     };
     cost.codedPixels = pixelsOf(primary);
     for (const quint32 auxiliary : auxiliaryOfPrimary)
-        cost.codedPixels += pixelsOf(auxiliary);
+        cost.codedPixels = std::min(cost.codedPixels + pixelsOf(auxiliary), TooManyPixels);
     device->seek(was);
     return cost;
 }
@@ -422,6 +431,7 @@ bool heifCostIsPlausible(const HeifCost& cost)
 {
     if (!cost.declared.isValid())
         return false;
-    const qint64 area = qint64(cost.declared.width()) * cost.declared.height();
+    const qint64 area = std::min(qint64(cost.declared.width()) * cost.declared.height(),
+                                 TooManyPixels);
     return cost.codedPixels <= 5 * area + 16 * 1024 * 1024;
 }
