@@ -1144,7 +1144,7 @@ void MainWindow::fillThreadFinished()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (savingAside) {
+    if (workingAside) {
         event->ignore();
         return;
     }
@@ -1261,9 +1261,21 @@ void MainWindow::loadFile(const QString& fileName)
     interruptForDialog();
     // The new picture is read first: one that cannot be read leaves the open picture, its marks
     // and its history as they are, and the save prompt comes only for a picture that replaces it.
+    // A file dropped or handed over while another is read or written waits for no one.
+    if (workingAside)
+        return;
     const QString path = QFileInfo(fileName).absoluteFilePath();
     QSize refusedSize;
-    std::unique_ptr<QImage> picture(loadPicture(path, &refusedSize));
+    std::unique_ptr<QImage> picture;
+    bool cutShort = false;
+    auto metadata = std::make_unique<Exiv2::ExifData>();
+    runAside(tr("Open"), path, [&] {
+        picture.reset(loadPicture(path, &refusedSize));
+        if (picture) {
+            cutShort = pictureCutShort(path);
+            readPictureMetadata(path, *metadata);
+        }
+    });
     if (!picture) {
         patchfillError(refusedSize.isValid() ? pictureTooLargeMessage(refusedSize)
                                              : tr("Cannot read file %1.").arg(fileName));
@@ -1271,9 +1283,6 @@ void MainWindow::loadFile(const QString& fileName)
             forgetRecentFile(path);
         return;
     }
-    const bool cutShort = pictureCutShort(path);
-    auto metadata = std::make_unique<Exiv2::ExifData>();
-    readPictureMetadata(path, *metadata);
     if (!maybeSave())
         return;
     closeDocument();
@@ -1359,37 +1368,44 @@ bool MainWindow::writePicture(const QString& fileName)
     return true;
 }
 
+void MainWindow::runAside(const QString& title, const QString& fileName,
+                          const std::function<void()>& work)
+{
+    // Reading or writing a large picture takes seconds. The work runs on a thread of its own;
+    // the window goes on painting, and after a moment a dialog shows that the program works.
+    // Keys and clicks wait until it is done, so that nothing changes the picture meanwhile, and
+    // the window is not closed under it.
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->start();
+    if (!thread->isRunning() && !thread->isFinished()) {
+        // No thread to be had: the work is done here, as the window is frozen only for the time
+        // it takes.
+        work();
+        return;
+    }
+    QProgressDialog busy(QFileInfo(fileName).fileName(), QString(), 0, 0, this);
+    busy.setWindowTitle(title);
+    busy.setWindowModality(Qt::WindowModal);
+    busy.setMinimumDuration(300);
+    busy.setValue(0); // starts the wait of minimumDuration
+    QEventLoop loop;
+    connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    workingAside = true;
+    if (!thread->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    workingAside = false;
+    thread->wait();
+}
+
 bool MainWindow::savePictureAside(const QString& fileName, int quality)
 {
-    // Encoding a large picture takes seconds. It runs on a thread of its own, on a copy that
-    // shares the picture's pixels; the window goes on painting, and after a moment a dialog
-    // shows that the program works. Keys and clicks wait until the file is written, so that
-    // nothing changes the picture meanwhile, and the window is not closed under the save.
+    // The thread writes a copy that shares the picture's pixels.
     const QImage picture = *document->imageLayer->image;
     const QImage::Format format = imageFormat;
     Exiv2::ExifData exif = *exifData;
     bool saved = false;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        saved = savePicture(picture, format, fileName, quality, exif);
-    }));
-    thread->start();
-    if (!thread->isRunning() && !thread->isFinished()) {
-        // No thread to be had: save here, as the window is frozen only for the time it takes.
-        saved = savePicture(picture, format, fileName, quality, exif);
-    } else {
-        QProgressDialog busy(QFileInfo(fileName).fileName(), QString(), 0, 0, this);
-        busy.setWindowTitle(tr("Save"));
-        busy.setWindowModality(Qt::WindowModal);
-        busy.setMinimumDuration(300);
-        busy.setValue(0); // starts the wait of minimumDuration
-        QEventLoop loop;
-        connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        savingAside = true;
-        if (!thread->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        savingAside = false;
-        thread->wait();
-    }
+    runAside(tr("Save"), fileName,
+             [&] { saved = savePicture(picture, format, fileName, quality, exif); });
     // The Software tag set for the file stays with the picture's data, as before.
     *exifData = std::move(exif);
     return saved;

@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <QHash>
@@ -165,6 +166,9 @@ private:
     // Save As with the file type `typeIndex` (of saveFileTypes) preselected and `suggestion` as
     // the name.
     bool saveAsType(int typeIndex, const QString& suggestion);
+    // Runs `work`, which reads or writes `fileName`, off the GUI thread and keeps the window
+    // alive meanwhile; a busy dialog titled `title` appears when it takes long.
+    void runAside(const QString& title, const QString& fileName, const std::function<void()>& work);
     // Writes the picture as `fileName` off the GUI thread, keeping the window alive meanwhile;
     // what savePicture() returns.
     bool savePictureAside(const QString& fileName, int quality);
@@ -238,8 +242,8 @@ private:
     // From patchfill() until the fill's result (or its absence) has been handled. Until then the
     // worker may still be reading the document.
     bool fillResultPending = false;
-    // A picture file is being written by savePictureAside().
-    bool savingAside = false;
+    // A picture file is being read or written by runAside().
+    bool workingAside = false;
     // The picture's pixels where the running fill may change them, taken when it started and
     // stored meanwhile: the undo step's state before.
     std::unique_ptr<Snapshot> fillBefore;

@@ -96,7 +96,7 @@ private slots:
     void dialogsOutlivedByTheirPicture_data();
     void dialogsOutlivedByTheirPicture();
     void saveWritesTheCurrentFile();
-    void windowLivesWhileSaving();
+    void windowLivesWhileOpeningAndSaving();
     void saveOfAPastedPictureAsksForAName();
     void failedSaveKeepsTheModifiedPicture();
     void recentFilesKeepFiveDistinctNames();
@@ -857,7 +857,8 @@ void tst_DocumentCommands::saveWritesTheCurrentFile()
 
 // A large picture is written off the GUI thread: the window's events go on while the file is
 // written, and the file is whole when save() returns.
-void tst_DocumentCommands::windowLivesWhileSaving()
+// Reading and writing a large picture run off the GUI thread, which goes on handling events.
+void tst_DocumentCommands::windowLivesWhileOpeningAndSaving()
 {
     QImage noise(4000, 3000, QImage::Format_RGB32);
     QRandomGenerator random(7);
@@ -868,20 +869,26 @@ void tst_DocumentCommands::windowLivesWhileSaving()
     }
     const QString name = dir.filePath("noise.png");
     QVERIFY(noise.save(name, nullptr, 100));
-    openFile(name);
-    window->document->imageLayer->image->fill(Qt::magenta); // stands for a fill's result
 
-    int ticksWhileSaving = 0;
+    int ticksWhileWorking = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&] {
-        if (window->savingAside)
-            ++ticksWhileSaving;
+        if (window->workingAside)
+            ++ticksWhileWorking;
     });
     ticker.start(0);
+    window->loadFile(name);
+    QVERIFY(ticksWhileWorking > 0);
+    QVERIFY(!window->workingAside);
+    QCOMPARE(window->windowFilePath(), QFileInfo(name).canonicalFilePath());
+    QCOMPARE(window->document->imageLayer->image->pixel(3999, 2999), noise.pixel(3999, 2999));
+
+    window->document->imageLayer->image->fill(Qt::magenta); // stands for a fill's result
+    ticksWhileWorking = 0;
     QVERIFY(window->save());
     ticker.stop();
-    QVERIFY(ticksWhileSaving > 0);
-    QVERIFY(!window->savingAside);
+    QVERIFY(ticksWhileWorking > 0);
+    QVERIFY(!window->workingAside);
     const QImage saved(name);
     QCOMPARE(saved.size(), QSize(4000, 3000));
     QCOMPARE(saved.pixel(3999, 2999), QColor(Qt::magenta).rgb());

@@ -381,6 +381,10 @@ Do you want to replace it?</source>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>لم يعد من الممكن قراءة نسخة الصورة المحفوظة لهذه الخطوة: تبقى الخطوة كما كانت.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>فتح</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

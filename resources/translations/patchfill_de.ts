@@ -381,6 +381,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>Die für diesen Schritt aufbewahrte Kopie des Bildes kann nicht mehr gelesen werden: Der Schritt bleibt, wie er war.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

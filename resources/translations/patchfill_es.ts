@@ -381,6 +381,10 @@ Do you want to replace it?</source>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>La copia de la imagen guardada para este paso ya no se puede leer: el paso queda como estaba.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -381,6 +381,10 @@ Voulez-vous le remplacer ?</translation>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>La copie de l&apos;image conservée pour cette étape ne peut plus être lue : l&apos;étape reste telle quelle.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

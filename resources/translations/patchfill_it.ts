@@ -381,6 +381,10 @@ Vuoi sostituirlo?</translation>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>La copia dell&apos;immagine conservata per questo passaggio non può più essere letta: il passaggio resta com&apos;era.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

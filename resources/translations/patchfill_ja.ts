@@ -381,6 +381,10 @@ Do you want to replace it?</source>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>この操作のために保存した画像のコピーを読み込めなくなりました。操作はそのままです。</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

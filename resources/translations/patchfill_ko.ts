@@ -381,6 +381,10 @@ Do you want to replace it?</source>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>이 단계를 위해 보관한 이미지 사본을 더 이상 읽을 수 없습니다. 단계는 그대로 유지됩니다.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -381,6 +381,10 @@ Vil du erstatte den?</translation>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>Kopien av bildet som ble tatt vare på for dette trinnet, kan ikke lenger leses: trinnet forblir som det var.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Åpne</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

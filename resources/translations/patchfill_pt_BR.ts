@@ -381,6 +381,10 @@ Deseja substituí-lo?</translation>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>A cópia da imagem guardada para esta etapa não pode mais ser lida: a etapa fica como estava.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -381,6 +381,10 @@ Do you want to replace it?</source>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>Копија слике сачувана за овај корак више не може да се прочита: корак остаје какав је био.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Отвори</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

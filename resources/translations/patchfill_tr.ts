@@ -381,6 +381,10 @@ Değiştirmek istiyor musunuz?</translation>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>Bu adım için saklanan resim kopyası artık okunamıyor: adım olduğu gibi kalıyor.</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Aç</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

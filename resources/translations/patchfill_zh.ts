@@ -381,6 +381,10 @@ Do you want to replace it?</source>
         <source>The copy of the picture kept for this step can no longer be read: the step stays as it was.</source>
         <translation>为此步骤保存的图片副本已无法读取:此步骤保持原样。</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
