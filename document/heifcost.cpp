@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -16,6 +17,10 @@ namespace {
 // More pixels than any picture is made of; counts stop here, so that sums of lying sizes cannot
 // overflow.
 constexpr qint64 TooManyPixels = qint64(1) << 50;
+
+// The most of a coded picture's data that is looked through for its parameter sets: more than
+// a 48 MP photo's.
+constexpr qint64 MaxHeifItemRead = 64 * 1024 * 1024;
 
 // A box's type and contents (without its header), within the bytes it was found in.
 struct Box {
@@ -67,12 +72,18 @@ Box childBox(const QList<Box>& boxes, const char* type)
     return Box();
 }
 
-// Reads bits from an HEVC parameter set, whose emulation prevention bytes it skips.
+// Reads bits from an HEVC parameter set, skipping its emulation prevention bytes, or from an AV1
+// header.
 class BitReader
 {
 public:
-    explicit BitReader(const QByteArray& nal)
+    // `escaped`: the bytes hold emulation prevention bytes (00 00 03), as HEVC's do.
+    explicit BitReader(const QByteArray& nal, bool escaped = true)
     {
+        if (!escaped) {
+            m_bytes = nal;
+            return;
+        }
         m_bytes.reserve(nal.size());
         int zeros = 0;
         for (const char c : nal) {
@@ -122,6 +133,16 @@ public:
         return zeros == 0 ? 0 : (1u << zeros) - 1 + bits(zeros);
     }
 
+    // AV1's variable-length number: as an Exp-Golomb one, but 32 zeros or more mean 2^32 - 1.
+    quint32 uvlc()
+    {
+        int zeros = 0;
+        while (bits(1) == 0 && !m_failed)
+            if (++zeros >= 32)
+                return 0xffffffff;
+        return zeros == 0 ? 0 : (1u << zeros) - 1 + bits(zeros);
+    }
+
 private:
     QByteArray m_bytes;
     qint64 m_at = 0;
@@ -158,6 +179,106 @@ QSize spsFrameSize(const QByteArray& nal)
     return QSize(int(width), int(height));
 }
 
+qint64 areaOf(const QSize& frame)
+{
+    return frame.isValid() ? qint64(frame.width()) * frame.height() : 0;
+}
+
+// The largest frame that the sequence parameter sets among the NAL units in `data` give, each
+// unit after its length in `lengthSize` bytes, as a coded HEVC picture holds them. The decoder
+// takes parameter sets from the picture as well as from its "hvcC" property.
+qint64 inBandCodedPixels(const QByteArray& data, int lengthSize)
+{
+    qint64 largest = 0;
+    qint64 at = 0;
+    while (at + lengthSize + 2 <= data.size()) {
+        quint32 length = 0;
+        for (int i = 0; i < lengthSize; ++i)
+            length = (length << 8) | uchar(data.at(int(at + i)));
+        at += lengthSize;
+        if (length > quint32(data.size() - at))
+            break;
+        if (((uchar(data.at(int(at))) >> 1) & 0x3f) == 33)
+            largest = std::max(largest, areaOf(spsFrameSize(data.mid(int(at), int(length)))));
+        at += length;
+    }
+    return largest;
+}
+
+// The largest frame an AV1 sequence header allows, from its bits (the header's payload).
+QSize av1MaxFrameSize(const QByteArray& payload)
+{
+    BitReader header(payload, false);
+    header.skip(3 + 1);
+    const bool reduced = header.bits(1);
+    if (reduced) {
+        header.skip(5);
+    } else {
+        bool decoderModel = false;
+        int bufferDelayLength = 0;
+        if (header.bits(1)) {   // timing information
+            header.skip(32 + 32);
+            if (header.bits(1))
+                header.uvlc();
+            decoderModel = header.bits(1);
+            if (decoderModel) {
+                bufferDelayLength = int(header.bits(5)) + 1;
+                header.skip(32 + 5 + 5);
+            }
+        }
+        const bool displayDelay = header.bits(1);
+        const int operatingPoints = int(header.bits(5)) + 1;
+        for (int i = 0; i < operatingPoints && !header.failed(); ++i) {
+            header.skip(12);
+            if (header.bits(5) > 7)
+                header.skip(1);
+            if (decoderModel && header.bits(1))
+                header.skip(2 * bufferDelayLength + 1);
+            if (displayDelay && header.bits(1))
+                header.skip(4);
+        }
+    }
+    const int widthBits = int(header.bits(4)) + 1;
+    const int heightBits = int(header.bits(4)) + 1;
+    const quint64 width = quint64(header.bits(widthBits)) + 1;
+    const quint64 height = quint64(header.bits(heightBits)) + 1;
+    if (header.failed() || width > 0x7fffffff || height > 0x7fffffff)
+        return QSize();
+    return QSize(int(width), int(height));
+}
+
+// The largest frame that the sequence headers among the AV1 open bitstream units in `data`
+// allow: those of an "av1C" property's configuration (from byte 4 on) or of a coded picture.
+qint64 av1CodedPixels(const QByteArray& data, int from)
+{
+    qint64 largest = 0;
+    int at = from;
+    while (at < data.size()) {
+        const uchar head = uchar(data.at(at++));
+        const int type = (head >> 3) & 15;
+        if (head & 4)
+            ++at;   // the extension byte
+        qint64 size = data.size() - at;
+        if (head & 2) {
+            size = 0;
+            for (int i = 0; i < 8; ++i) {
+                if (at >= data.size())
+                    return largest;
+                const uchar byte = uchar(data.at(at++));
+                size |= qint64(byte & 0x7f) << (7 * i);
+                if (!(byte & 0x80))
+                    break;
+            }
+        }
+        if (size < 0 || size > data.size() - at)
+            break;
+        if (type == 1)
+            largest = std::max(largest, areaOf(av1MaxFrameSize(data.mid(at, int(size)))));
+        at += int(size);
+    }
+    return largest;
+}
+
 // The largest frame that the parameter sets of an "hvcC" property give.
 qint64 hvcCodedPixels(const QByteArray& hvcC)
 {
@@ -175,11 +296,8 @@ qint64 hvcCodedPixels(const QByteArray& hvcC)
             at += 2;
             if (length > hvcC.size() - at)
                 return largest;
-            if (nalType == 33) {
-                const QSize frame = spsFrameSize(hvcC.mid(at, length));
-                if (frame.isValid())
-                    largest = std::max(largest, qint64(frame.width()) * frame.height());
-            }
+            if (nalType == 33)
+                largest = std::max(largest, areaOf(spsFrameSize(hvcC.mid(at, length))));
             at += length;
         }
     }
@@ -283,8 +401,11 @@ HeifCost heifCost(QIODevice* device)
     const QList<Box> iprp = childBoxes(childBox(boxes, "iprp").body);
     const QList<Box> properties = childBoxes(childBox(iprp, "ipco").body);
     QHash<quint32, QList<int>> itemProperties;
-    const QByteArray ipma = childBox(iprp, "ipma").body;
-    if (ipma.size() >= 8) {
+    // Every "ipma" box counts: the reader takes them all.
+    for (const Box& association : iprp) {
+        if (association.type != "ipma" || association.body.size() < 8)
+            continue;
+        const QByteArray& ipma = association.body;
         const bool wideIds = ipma.at(0) != 0;
         const bool wideIndices = (ipma.at(3) & 1) != 0;
         const quint32 entries = be32(ipma, 4);
@@ -320,9 +441,14 @@ HeifCost heifCost(QIODevice* device)
         cost.declared.transpose();
 
     // Where each item's data starts: in the file, or in the "idat" box.
+    // Where each item's data lie: extents in the file, or in the "idat" box.
+    struct Extent {
+        qint64 offset = 0;
+        qint64 length = 0;   // 0: to the end
+    };
     struct Location {
         int method = -1;
-        qint64 offset = 0;
+        QVector<Extent> extents;
     };
     QHash<quint32, Location> locations;
     const QByteArray iloc = childBox(boxes, "iloc").body;
@@ -353,30 +479,54 @@ HeifCost heifCost(QIODevice* device)
             const qint64 extents = number(2);
             if (item < 0 || base < 0 || extents < 0)
                 break;
-            qint64 firstOffset = -1;
+            Location location{int(method), {}};
             for (qint64 e = 0; e < extents; ++e) {
                 number(indexSize);
                 const qint64 offset = number(offsetSize);
-                if (number(lengthSize) < 0 || offset < 0)
+                const qint64 length = number(lengthSize);
+                if (length < 0 || offset < 0)
                     break;
-                if (e == 0)
-                    firstOffset = offset;
+                location.extents.append({base + offset, length});
             }
-            if (firstOffset >= 0)
-                locations.insert(quint32(item), {int(method), base + firstOffset});
+            locations.insert(quint32(item), location);
         }
     }
     const QByteArray idat = childBox(boxes, "idat").body;
-    // The first bytes of an item's data.
-    auto itemData = [&](quint32 item, int size) {
+    // The first `size` bytes of an item's data, its extents one after the other.
+    auto itemData = [&](quint32 item, qint64 size) {
         const Location location = locations.value(item);
-        if (location.method == 1)
-            return location.offset >= 0 && location.offset < idat.size()
-                           ? idat.mid(int(location.offset), size)
-                           : QByteArray();
-        if (location.method != 0 || !device->seek(location.offset))
-            return QByteArray();
-        return device->read(size);
+        QByteArray data;
+        for (const Extent& extent : location.extents) {
+            const qint64 wanted = std::min(size - data.size(),
+                                           extent.length > 0 ? extent.length : size);
+            if (wanted <= 0)
+                break;
+            if (location.method == 1) {
+                if (extent.offset >= idat.size())
+                    break;
+                data += idat.mid(int(extent.offset), int(std::min<qint64>(wanted, INT_MAX)));
+            } else if (location.method == 0 && device->seek(extent.offset)) {
+                data += device->read(wanted);
+            } else {
+                break;
+            }
+        }
+        return data;
+    };
+    // The largest frame the coded picture `item` may decode to: the one its parameter sets or
+    // sequence headers give, in its property and in its own data alike.
+    auto codedPixels = [&](quint32 item) -> qint64 {
+        const QByteArray type = itemTypes.value(item);
+        if (type == "hvc1") {
+            const QByteArray hvcC = property(item, "hvcC");
+            const int lengthSize = hvcC.size() > 21 ? (uchar(hvcC.at(21)) & 3) + 1 : 4;
+            return std::max(hvcCodedPixels(hvcC),
+                            inBandCodedPixels(itemData(item, MaxHeifItemRead), lengthSize));
+        }
+        if (type == "av01")
+            return std::max(av1CodedPixels(property(item, "av1C"), 4),
+                            av1CodedPixels(itemData(item, MaxHeifItemRead), 0));
+        return 0;
     };
     // The picture a grid or an overlay is put together in, which the decoder allocates at the
     // size it declares, whatever the "ispe" property says.
@@ -409,8 +559,9 @@ HeifCost heifCost(QIODevice* device)
             return 0;
         underWay.insert(item);
         qint64 sum = 0;
-        if (itemTypes.value(item) == "hvc1") {
-            sum = std::min(hvcCodedPixels(property(item, "hvcC")), TooManyPixels);
+        const QByteArray type = itemTypes.value(item);
+        if (type == "hvc1" || type == "av01") {
+            sum = std::min(codedPixels(item), TooManyPixels);
         } else {
             sum = canvasPixels(item);
             for (const quint32 part : parts.value(item))

@@ -193,6 +193,11 @@ MaskPixels readMaskPixels(const QString& fileName, const QSize& pictureSize)
         file.decoded = !refused.isValid();
         return file;
     }
+    // Unreadable too, whatever its size: tiles far larger than the picture.
+    if (!tilesFitPicture(reader)) {
+        file.decoded = true;
+        return file;
+    }
     file.declared = reader.size();
     const QSize screen = gifScreenSize(reader);
     if (screen.isValid() && screen != file.declared)

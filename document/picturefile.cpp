@@ -394,8 +394,9 @@ QByteArray pictureFormat(const QString& fileName)
 // has or more than MaxPicturePixels, and freed after decoding when it turns out to have more
 // (a reader that told no size, or another than it decoded). `refusedSize` as loadPicture()
 // gives it. Null when refused or unreadable.
-// The area of the tiles of a TIFF's first picture, from its directory: the reader allocates a
-// whole tile at once, however small the picture. 0 for a TIFF without tiles and for other data.
+// The area of the tiles of a TIFF's first picture (classic or BigTIFF), from its directory: the
+// reader allocates a whole tile at once, however small the picture. Where a tag comes twice, the
+// first counts, as for the reader. 0 for a TIFF without tiles and for other data.
 qint64 tiffTileArea(QIODevice* device)
 {
     if (!device || !device->isOpen() || device->isSequential())
@@ -404,34 +405,44 @@ qint64 tiffTileArea(QIODevice* device)
     auto readAt = [device](qint64 offset, qint64 size) {
         return device->seek(offset) ? device->read(size) : QByteArray();
     };
-    const QByteArray head = readAt(0, 8);
+    const QByteArray head = readAt(0, 16);
     qint64 area = 0;
-    if (head.size() == 8 && (head.startsWith("II*") || head.startsWith("MM\0*"))) {
+    const bool classic = head.startsWith("II*\0") || head.startsWith(QByteArray("MM\0*", 4));
+    const bool big = head.startsWith("II+\0") || head.startsWith(QByteArray("MM\0+", 4));
+    if ((classic && head.size() >= 8) || (big && head.size() == 16)) {
         const bool little = head.at(0) == 'I';
         auto number = [little](const QByteArray& bytes, int from, int size) {
-            quint32 value = 0;
-            for (int i = 0; i < size; ++i) {
-                const quint32 byte = uchar(bytes.at(from + (little ? size - 1 - i : i)));
+            quint64 value = 0;
+            for (int i = 0; i < size && from + size <= bytes.size(); ++i) {
+                const quint64 byte = uchar(bytes.at(from + (little ? size - 1 - i : i)));
                 value = (value << 8) | byte;
             }
             return value;
         };
-        const quint32 directory = number(head, 4, 4);
-        const QByteArray count = readAt(directory, 2);
-        const int entries = count.size() == 2 ? int(number(count, 0, 2)) : 0;
-        const QByteArray table = readAt(directory + 2, qint64(entries) * 12);
-        qint64 width = 0, length = 0;
-        for (int i = 0; i + 12 <= table.size(); i += 12) {
-            const quint32 tag = number(table, i, 2);
-            // A SHORT value stands in the first two bytes of the value field, a LONG in all four.
-            const quint32 value = number(table, i + 2, 2) == 3 ? number(table, i + 8, 2)
-                                                               : number(table, i + 8, 4);
-            if (tag == 322)
+        // Classic entries are 12 bytes with a 4-byte value; BigTIFF's 20 with an 8-byte one.
+        const int countSize = big ? 8 : 2, entrySize = big ? 20 : 12, valueAt = big ? 12 : 8;
+        const quint64 directory = big ? number(head, 8, 8) : number(head, 4, 4);
+        const QByteArray count = directory < (quint64(1) << 48)
+                                         ? readAt(qint64(directory), countSize)
+                                         : QByteArray();
+        const qint64 entries = count.size() == countSize
+                                       ? qint64(std::min<quint64>(number(count, 0, countSize), 65536))
+                                       : 0;
+        const QByteArray table = readAt(qint64(directory) + countSize, entries * entrySize);
+        quint64 width = 0, length = 0;
+        for (int i = 0; i + entrySize <= table.size(); i += entrySize) {
+            const quint64 tag = number(table, i, 2);
+            const quint64 type = number(table, i + 2, 2);
+            // A SHORT value stands in the first two bytes of the value field, a LONG in four,
+            // a LONG8 in eight.
+            const int size = type == 3 ? 2 : type == 16 ? 8 : 4;
+            const quint64 value = std::min<quint64>(number(table, i + valueAt, size), 1u << 31);
+            if (tag == 322 && width == 0)
                 width = value;
-            else if (tag == 323)
+            else if (tag == 323 && length == 0)
                 length = value;
         }
-        area = width * length;
+        area = qint64(width * length);
     }
     device->seek(at);
     return area;
@@ -473,12 +484,7 @@ QImage decodeWithinLimit(QImageReader& reader, QSize* refusedSize)
             *refusedSize = screen;
         return QImage();
     }
-    // A tile far larger than the picture (a 32768 x 32768 tile of a 16 x 16 picture) would cost
-    // its own size in memory: refused as a damaged file.
-    const QByteArray format = reader.format();
-    if ((format == "tiff" || format == "tif") && declared.isValid()
-        && tiffTileArea(reader.device())
-                   > std::max<qint64>(qint64(declared.width()) * declared.height(), 4096 * 4096))
+    if (!tilesFitPicture(reader))
         return QImage();
     if (tooManyPixels(declared)) {
         if (refusedSize)
@@ -518,6 +524,18 @@ bool mayAskPictureSize(QImageReader& reader, QSize* refusedSize)
         return false;
     }
     return heifCostIsPlausible(cost) && cost.codedPixels <= 2 * MaxPicturePixels;
+}
+
+bool tilesFitPicture(QImageReader& reader)
+{
+    const QByteArray format = reader.format();
+    if (format != "tiff" && format != "tif")
+        return true;
+    const QSize declared = reader.size();
+    return !declared.isValid()
+           || tiffTileArea(reader.device())
+                      <= std::max<qint64>(qint64(declared.width()) * declared.height(),
+                                          4096 * 4096);
 }
 
 QSize gifScreenSize(QImageReader& reader)

@@ -57,6 +57,11 @@ bool setPictureFile(QImageReader& reader, const QString& fileName);
 // format.
 bool mayAskPictureSize(QImageReader& reader, QSize* refusedSize);
 
+// Whether the tiles of the TIFF `reader` reads are within reason for its picture: a tile far
+// larger than the picture (a 32768 x 32768 tile of a 16 x 16 picture) would cost its own size in
+// memory, so such a file counts as damaged. True for other formats.
+bool tilesFitPicture(QImageReader& reader);
+
 // The size the picture file declares before it is decoded; an invalid size when it tells none,
 // is over the PNG decoding budget or is in no format of readableSuffixes().
 QSize declaredPictureSize(const QString& fileName);

@@ -6,7 +6,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -73,6 +75,22 @@ bool compressedInternationalText(QIODevice& device, qint64 length)
     return nul >= 0 && nul + 1 < head.size() && head.at(nul + 1) != '\0';
 }
 
+// The most compressed image data a PNG of the header `header` (IHDR's 13 bytes) may have: its
+// rows, each with its filter byte, as deflate stores them uncompressed at worst, and a margin.
+// More is data after the picture, which the decoder inflates to the end: a megabyte of it can
+// inflate to a gigabyte of zeros.
+qint64 compressedImageBudget(const QByteArray& header)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
+    const double width = bigEndian(bytes), height = bigEndian(bytes + 4);
+    const int depth = bytes[8], colourType = bytes[9];
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const double rows = height * (1 + std::ceil(width * channels * depth / 8));
+    // Interlaced pictures have seven passes, each row with a filter byte and whole bytes.
+    const double raw = bytes[12] ? rows * 1.125 + 7 * height : rows;
+    return qint64(std::min(raw * 1.02 + 65536, 1e15));
+}
+
 bool walkChunks(QIODevice& device)
 {
     if (device.read(SignatureSize) != QByteArray(Signature, SignatureSize))
@@ -80,6 +98,9 @@ bool walkChunks(QIODevice& device)
     const qint64 end = device.size();
     // What the text and profile chunks read so far may still come to.
     qint64 budget = MaxInflatedMetadata;
+    // What the image data may come to, compressed, and what they came to so far.
+    qint64 imageBudget = -1;
+    qint64 imageData = 0;
     for (int chunks = 0;; ++chunks) {
         if (chunks == MaxChunks)
             return false;
@@ -97,6 +118,16 @@ bool walkChunks(QIODevice& device)
             return false;
         if (type == "IEND")
             return true;
+        if (type == "IHDR" && length >= 13) {
+            const QByteArray header = device.peek(13);
+            if (header.size() == 13)
+                imageBudget = compressedImageBudget(header);
+        }
+        if (type == "IDAT") {
+            imageData += length;
+            if (imageBudget >= 0 && imageData > imageBudget)
+                return false;
+        }
         // Keyword, compression method; for iTXt also the flag, language and translated keyword.
         if (type == "zTXt" || type == "iCCP")
             budget -= inflatedSize(device, length, "0b", budget);

@@ -25,8 +25,9 @@ constexpr int MaxChunks = 65536;
 
 // Whether the PNG data on `device`, from its current position, can be decoded within the
 // pixels' own memory and time: every chunk but the image data lies inside the data as its length
-// declares, there are at most MaxChunks chunks, and the text and profile chunks come to at most
-// MaxInflatedMetadata bytes together. Data that is not PNG passes (the other decoders are not
+// declares, there are at most MaxChunks chunks, the text and profile chunks come to at most
+// MaxInflatedMetadata bytes together, and the image data are no larger than the picture's rows
+// stored uncompressed (more would be data after the picture, which the decoder inflates too). Data that is not PNG passes (the other decoders are not
 // looked at here), and so does PNG whose image data ends early: the decoder reads that in
 // pieces. The device is put back where it was. A sequential device cannot be looked at and
 // passes.

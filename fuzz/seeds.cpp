@@ -127,6 +127,8 @@ bool refusedPictures(const QDir& dir)
     // A HEIC grid whose canvas is far larger than the picture it declares, and an honest one.
     ok &= write(dir.filePath("canvas.heic"), heicGrid(QSize(12291, 8192), QSize(16, 12)));
     ok &= write(dir.filePath("grid.heic"), heicGrid(QSize(64, 64), QSize(64, 64)));
+    ok &= write(dir.filePath("in-band.heic"),
+                heicGrid(QSize(64, 64), QSize(64, 64), QSize(64, 64)));
     ok &= write(dir.filePath("drawing.eps"),
                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 15000 15000\nshowpage\n");
     const QImage rgb = gradient(16, 12, QImage::Format_RGB32);

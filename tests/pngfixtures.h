@@ -18,8 +18,10 @@ inline quint32 crc32Of(const QByteArray& data)
 }
 
 // A PNG file of grey-scale pixels, one bit each, all black: a few kilobytes even for hundreds of
-// megapixels. With `rows` below `height` the image data ends early.
-inline QByteArray blackPng(quint32 width, quint32 height, quint32 rows)
+// megapixels. With `rows` below `height` the image data ends early. `imageData`, when given, is
+// the zlib stream of the image data instead (all zeros are black rows).
+inline QByteArray blackPng(quint32 width, quint32 height, quint32 rows,
+                           const QByteArray& imageData = QByteArray())
 {
     auto chunk = [](const char* type, const QByteArray& data) {
         QByteArray out(4, '\0');
@@ -35,7 +37,7 @@ inline QByteArray blackPng(quint32 width, quint32 height, quint32 rows)
     header[8] = 1;  // bit depth; colour type 0 (grey), standard compression, filter, no interlace
     const QByteArray raw(int(rows * (1 + (width + 7) / 8)), '\0');
     // qCompress puts the length in front of a zlib stream, which is what IDAT holds.
-    const QByteArray compressed = qCompress(raw, 9).mid(4);
+    const QByteArray compressed = imageData.isEmpty() ? qCompress(raw, 9).mid(4) : imageData;
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
            + chunk("IEND", QByteArray());
 }

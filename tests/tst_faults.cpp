@@ -15,6 +15,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -109,6 +111,76 @@ QByteArray gifOnScreen(quint16 width, quint16 height)
     gif += QByteArray("\x80\0\0\0\0\0\xff\xff\xff\x2c\0\0\0\0\x01\0\x01\0\0\x02\x02\x4c\x01\0\x3b",
                       25);
     return gif;
+}
+
+// A zlib stream of `megabytes` MB of zeros, about a thousandth of that in size. After a full
+// flush the compressor starts afresh, so every further megabyte deflates to the same bytes.
+QByteArray deflatedZeros(int megabytes)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, 9) != Z_OK)
+        return QByteArray();
+    QByteArray zeros(1 << 20, '\0');
+    auto deflateMegabyte = [&] {
+        QByteArray out(1 << 16, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        stream.avail_in = uInt(zeros.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, Z_FULL_FLUSH);
+        out.truncate(out.size() - int(stream.avail_out));
+        return out;
+    };
+    QByteArray data = deflateMegabyte();   // with the stream's header
+    const QByteArray again = deflateMegabyte();
+    deflateEnd(&stream);
+    for (int i = 1; i < megabytes; ++i)
+        data += again;
+    // A last, empty block; then the checksum, whose sum of sums is the count of zeros.
+    data += QByteArray("\x03\x00", 2);
+    QByteArray checksum(4, '\0');
+    qToBigEndian(quint32(((qint64(megabytes) << 20) % 65521) << 16 | 1), checksum.data());
+    return data + checksum;
+}
+
+// A grey TIFF of 16 x 16 pixels in one deflated tile of 32768 x 32768 (a gigabyte of zeros in
+// a megabyte), classic or BigTIFF. With `tagsTwice`, the tile size tags come once more after
+// the others, saying 16 x 16: the reader takes the first.
+QByteArray tiffOfOneHugeTile(bool big, bool tagsTwice = false)
+{
+    const QByteArray tile = deflatedZeros(1024);
+    struct Tag {
+        quint16 tag, type;
+        quint64 value;
+    };
+    QVector<Tag> tags = {{256, 4, 16}, {257, 4, 16}, {258, 3, 8},     {259, 3, 8},
+                         {262, 3, 1},  {277, 3, 1},  {322, 4, 32768}, {323, 4, 32768}};
+    const int count = tags.size() + 2 + (tagsTwice ? 2 : 0);
+    const int directorySize = big ? 8 + count * 20 + 8 : 2 + count * 12 + 4;
+    const quint64 dataAt = quint64((big ? 16 : 8) + directorySize);
+    tags += {{324, quint16(big ? 16 : 4), dataAt}, {325, quint16(big ? 16 : 4), quint64(tile.size())}};
+    if (tagsTwice)
+        tags += {{322, 4, 16}, {323, 4, 16}};
+    QByteArray file;
+    auto put = [&file](quint64 value, int size) {
+        for (int i = 0; i < size; ++i)
+            file += char((value >> (8 * i)) & 0xff);
+    };
+    file += "II";
+    if (big) {
+        put(43, 2), put(8, 2), put(0, 2), put(16, 8), put(quint64(count), 8);
+    } else {
+        put(42, 2), put(8, 4), put(quint64(count), 2);
+    }
+    for (const Tag& tag : tags) {
+        put(tag.tag, 2), put(tag.type, 2), put(1, big ? 8 : 4);
+        const int valueSize = big ? 8 : 4;
+        put(tag.value, tag.type == 3 ? 2 : valueSize);
+        if (tag.type == 3)
+            put(0, valueSize - 2);
+    }
+    put(0, big ? 8 : 4);
+    return file + tile;
 }
 
 // A run-length encoded grey TGA of `width` x `height` pixels, all one grey: two bytes for each
@@ -532,6 +604,17 @@ void tst_Faults::costlyFiles_data()
     QTest::newRow("PNG of 3 international texts of 7.9 MB")
             << "texts.png" << pngWithText(7'900'000, true, 3) << QSize();
     // 6 MB that decode to 400 megapixels.
+    // A megabyte whose one tile inflates to a gigabyte, for a picture of 256 pixels.
+    QTest::newRow("TIFF of 16 x 16 in a 32768 x 32768 tile")
+            << "tile.tif" << tiffOfOneHugeTile(false) << QSize();
+    QTest::newRow("BigTIFF of 16 x 16 in a 32768 x 32768 tile")
+            << "tile.tif" << tiffOfOneHugeTile(true) << QSize();
+    QTest::newRow("TIFF whose tile size comes twice")
+            << "tile.tif" << tiffOfOneHugeTile(false, true) << QSize();
+    // A megabyte whose image data go on for a gigabyte of zeros after the picture's 48 bytes:
+    // the decoder inflates them all when it reads what follows the picture.
+    QTest::newRow("PNG of 16 x 16 whose image data go on for a gigabyte")
+            << "long.png" << blackPng(16, 16, 16, deflatedZeros(1024)) << QSize();
     QTest::newRow("run-length TGA of 20000 x 20000")
             << "huge.tga" << runLengthTga(20000, 20000) << QSize();
     QTest::newRow("TGA under a PNG name")
@@ -616,6 +699,11 @@ void tst_Faults::heifGrids_data()
     // 450 bytes that decode to 100 megapixels, all but 192 of them thrown away.
     QTest::newRow("16 x 12 put together on 12291 x 8192")
             << heicGrid(QSize(12291, 8192), QSize(16, 12)) << false << QSize();
+    // The tile's parameter sets, in its own data, make it a frame of 268 megapixels.
+    QTest::newRow("64 x 64 of one tile coded as 16384 x 16384")
+            << heicGrid(QSize(64, 64), QSize(64, 64), QSize(16384, 16384)) << false << QSize();
+    QTest::newRow("grid of one tile, parameter sets in its data")
+            << heicGrid(QSize(64, 64), QSize(64, 64), QSize(64, 64)) << true << QSize();
     // The reader would decode 240 megapixels to tell the size.
     QTest::newRow("20000 x 12000") << heicGrid(QSize(20000, 12000), QSize(20000, 12000)) << false
                                    << QSize(20000, 12000);
