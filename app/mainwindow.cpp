@@ -1144,7 +1144,10 @@ void MainWindow::fillThreadFinished()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Not under a file being read or written: the window closes (with the save prompt) once
+    // that is done.
     if (workingAside) {
+        closeWhenDone = true;
         event->ignore();
         return;
     }
@@ -1395,6 +1398,10 @@ void MainWindow::runAside(const QString& title, const QString& fileName,
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     workingAside = false;
     thread->wait();
+    if (closeWhenDone) {
+        closeWhenDone = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 bool MainWindow::savePictureAside(const QString& fileName, int quality)

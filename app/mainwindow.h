@@ -244,6 +244,8 @@ private:
     bool fillResultPending = false;
     // A picture file is being read or written by runAside().
     bool workingAside = false;
+    // The window was asked to close meanwhile.
+    bool closeWhenDone = false;
     // The picture's pixels where the running fill may change them, taken when it started and
     // stored meanwhile: the undo step's state before.
     std::unique_ptr<Snapshot> fillBefore;

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPointer>
 #include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
@@ -138,7 +139,8 @@ void tst_DocumentCommands::init()
 
 void tst_DocumentCommands::cleanup()
 {
-    window->setWindowModified(false);
+    if (window)
+        window->setWindowModified(false);
     delete window;
     window = nullptr;
 }
@@ -893,6 +895,25 @@ void tst_DocumentCommands::windowLivesWhileOpeningAndSaving()
     QCOMPARE(saved.size(), QSize(4000, 3000));
     QCOMPARE(saved.pixel(3999, 2999), QColor(Qt::magenta).rgb());
     QCOMPARE(window->statusBar()->currentMessage(), QString("File saved"));
+
+    // A close asked for meanwhile waits for the picture, then happens.
+    QPointer<ScriptedWindow> open(window);
+    bool askedToClose = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (open && open->workingAside && !askedToClose) {
+            askedToClose = true;
+            open->close();
+        }
+    });
+    closer.start(0);
+    window->loadFile(name);
+    closer.stop();
+    QVERIFY(askedToClose);
+    QVERIFY(open);
+    QCOMPARE(open->windowFilePath(), QFileInfo(name).canonicalFilePath());
+    QTRY_VERIFY(!open);
+    window = nullptr;
 }
 
 void tst_DocumentCommands::saveOfAPastedPictureAsksForAName()
