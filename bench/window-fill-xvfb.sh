@@ -8,12 +8,12 @@
 # an upright area of about a ninth of the canvas's width and three fifths of its height with
 # the polygonal lasso, clicked with xdotool, and saves that mask through Edit > Save Mask. Then,
 # RUNS times (default 3), taking turns:
-#  - window: F5, and the time until the window's title shows the modified mark "*", polled
-#    every 20 ms; also the processor time the program used meanwhile (from /proc), over the
+#  - window: F5, and the time until the window's title shows the modified mark "*", as the X
+#    server reports it; also the processor time the program used meanwhile (from /proc), over the
 #    wall time: the cores it kept busy. Ctrl+Z then takes the fill back for the next run;
 #  - cli: `patchfill-cli --quiet PICTURE mask.png out.jpg`, wall and processor time.
 # Prints each run and the medians, and the window's median over the command line's.
-# Needs Xvfb, xdotool and a build in build/ (or BUILD=folder).
+# Needs Xvfb, xdotool, xprop, ImageMagick and a build in build/ (or BUILD=folder).
 set -euo pipefail
 
 picture=$(realpath "${1:?usage: $0 PICTURE [RUNS]}")
@@ -22,7 +22,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$top/build}
 patchfill=$build/app/patchfill
 cli=$build/app/cli/patchfill-cli
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop convert; do
     command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 2; }
 done
 [ -x "$patchfill" ] && [ -x "$cli" ] || { echo "build patchfill and patchfill-cli first" >&2; exit 2; }
@@ -30,6 +30,7 @@ done
 work=$(mktemp -d)
 display=:$((50 + RANDOM % 100))
 cleanup() {
+    [ -n "${spy:-}" ] && kill "$spy" 2>/dev/null
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$work"
@@ -98,7 +99,27 @@ sleep 1
 marked=$(convert "$mask" -alpha extract -trim -format '%w x %h at %X%Y' info: 2>/dev/null || echo "?")
 echo "picture $name, area $marked marked in the window; $runs runs, seconds"
 
-modified() { xdotool getwindowname "$window" | grep -q '\*'; }
+# The window's title changes are read as the X server announces them (xprop -spy), through a
+# pipe that this shell blocks on: polling with a program started every few milliseconds would
+# take processor time from the fill it times.
+mkfifo "$work/titles"
+xprop -spy -id "$window" WM_NAME >"$work/titles" &
+spy=$!
+exec 3<"$work/titles"
+# Waits until the title does (`with` "*") or does not (`without`) show the modified mark.
+await_title() {
+    local line
+    while read -r -u 3 line; do
+        case $1:$line in
+            with:*'*'*) return 0 ;;
+            without:*'*'*) ;;
+            without:*) return 0 ;;
+        esac
+    done
+    echo "the window's title could not be followed" >&2
+    exit 1
+}
+read -r -u 3 _   # the title as it is now
 window_times=() cli_times=()
 for ((run = 1; run <= runs; ++run)); do
     xdotool windowfocus "$window"
@@ -106,7 +127,7 @@ for ((run = 1; run <= runs; ++run)); do
     cpu_before=$(cpu_of "$app")
     start=$(now)
     xdotool key F5
-    while ! modified; do sleep 0.02; done
+    await_title with
     end=$(now)
     cpu_after=$(cpu_of "$app")
     window_s=$(echo "$end - $start" | bc -l)
@@ -116,7 +137,7 @@ for ((run = 1; run <= runs; ++run)); do
     sleep 1
     xdotool windowfocus "$window"
     xdotool key ctrl+z
-    wait_for 30 "the undo" sh -c "! xdotool getwindowname $window | grep -q '\\*'"
+    await_title without
 
     start=$(now)
     /usr/bin/time -f "%U %S" -o "$work/cli.time" "$cli" --quiet "$picture" "$mask" "$work/out.jpg"
