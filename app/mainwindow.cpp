@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QThread>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -1267,6 +1268,7 @@ void MainWindow::loadFile(const QString& fileName)
     // A file dropped or handed over while another is read or written waits for no one.
     if (workingAside)
         return;
+    const auto closeAfterwards = qScopeGuard([this] { closeIfAsked(); });
     const QString path = QFileInfo(fileName).absoluteFilePath();
     QSize refusedSize;
     std::unique_ptr<QImage> picture;
@@ -1352,6 +1354,7 @@ bool MainWindow::writePicture(const QString& fileName)
 {
     if (!document)
         return false;
+    const auto closeAfterwards = qScopeGuard([this] { closeIfAsked(); });
     // Lossy formats have a quality each; the others take JPEG's, which PNG's writer turns into
     // its compression level.
     const QByteArray format = writtenFormat(fileName);
@@ -1398,6 +1401,12 @@ void MainWindow::runAside(const QString& title, const QString& fileName,
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     workingAside = false;
     thread->wait();
+}
+
+void MainWindow::closeIfAsked()
+{
+    // Asked for here, once everything the file's reading or writing led to (the save prompt,
+    // the new picture) is done: from inside them the window would be deleted under its caller.
     if (closeWhenDone) {
         closeWhenDone = false;
         QTimer::singleShot(0, this, &QWidget::close);

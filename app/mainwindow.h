@@ -172,6 +172,8 @@ private:
     // Writes the picture as `fileName` off the GUI thread, keeping the window alive meanwhile;
     // what savePicture() returns.
     bool savePictureAside(const QString& fileName, int quality);
+    // Closes the window when that was asked for while a file was read or written.
+    void closeIfAsked();
     // What the user is told when a fill's step cannot be kept for undo.
     static QString undoMemoryMessage();
     // Whether the picture step in `command` (or in its children, for a fill's macro) found its

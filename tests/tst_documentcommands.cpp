@@ -896,7 +896,10 @@ void tst_DocumentCommands::windowLivesWhileOpeningAndSaving()
     QCOMPARE(saved.pixel(3999, 2999), QColor(Qt::magenta).rgb());
     QCOMPARE(window->statusBar()->currentMessage(), QString("File saved"));
 
-    // A close asked for meanwhile waits for the picture, then happens.
+    // A close asked for meanwhile waits for the picture and for the save prompt of the changed
+    // picture it replaces (answered No), then happens.
+    window->setWindowModified(true);
+    MessageAnswer prompt(QDialogButtonBox::NoRole);
     QPointer<ScriptedWindow> open(window);
     bool askedToClose = false;
     QTimer closer;
@@ -911,6 +914,7 @@ void tst_DocumentCommands::windowLivesWhileOpeningAndSaving()
     closer.stop();
     QVERIFY(askedToClose);
     QVERIFY(open);
+    QCOMPARE(prompt.opened, 1);
     QCOMPARE(open->windowFilePath(), QFileInfo(name).canonicalFilePath());
     QTRY_VERIFY(!open);
     window = nullptr;
