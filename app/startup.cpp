@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
@@ -72,6 +73,14 @@ bool loadTranslation(QTranslator& translator)
     return language != SourceLanguage && translator.load("patchfill_" + language, ":/translations");
 }
 
+bool loadQtTranslation(QTranslator& translator)
+{
+    const QString language = currentInterfaceLanguage();
+    return language != SourceLanguage
+           && translator.load(QLocale(language), "qtbase", "_",
+                              QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+}
+
 QString readStyleSheet()
 {
     QFile file(":/style.css");
@@ -86,8 +95,17 @@ void startPatchfill(Application& app, QTranslator& translator)
     app.setWindowIcon(QIcon(":/img/patchfill.svg"));
     // Lets desktops match the window to its launcher.
     app.setDesktopFileName("com.example.Patchfill");
+    // Qt's own texts (standard buttons, the file dialogs, key names) come from its own
+    // catalogue, where Qt has one for the language. A start-up run again replaces it.
+    delete app.findChild<QTranslator*>("qtbase", Qt::FindDirectChildrenOnly);
     if (loadTranslation(translator)) {
         app.installTranslator(&translator);
+        auto* qtTranslator = new QTranslator(&app);
+        qtTranslator->setObjectName("qtbase");
+        if (loadQtTranslation(*qtTranslator))
+            app.installTranslator(qtTranslator);
+        else
+            delete qtTranslator;
         // Arabic is read from right to left, and so is the window laid out.
         app.setLayoutDirection(QLocale(currentInterfaceLanguage()).textDirection());
     }

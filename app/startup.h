@@ -35,6 +35,11 @@ QString currentInterfaceLanguage();
 // file was loaded (false for English); the caller installs the translator.
 bool loadTranslation(QTranslator& translator);
 
+// Loads Qt's own catalogue ("qtbase") for currentInterfaceLanguage() from Qt's translations
+// folder (Debian's qttranslations5-l10n). Returns whether one was loaded: false for English and
+// for languages Qt has none for (Norwegian Bokmål, Serbian).
+bool loadQtTranslation(QTranslator& translator);
+
 // The style sheet ":/style.css", or an empty string when it cannot be read.
 QString readStyleSheet();
 

@@ -42,9 +42,11 @@ expect_field Section graphics
 expect_field Homepage https://www.example.com/
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer field"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description field"
-# Libraries found by dpkg-shlibdeps carry a minimum version; the image plug-ins are named.
+# Libraries found by dpkg-shlibdeps carry a minimum version; the image plug-ins and Qt's own
+# translations are named.
 depends=$(dpkg-deb -f "$deb" Depends | sed 's/, /\n/g')
 for pattern in '^qt5-image-formats-plugins$' '^kimageformat-plugins$' '^libqt5svg5( |$)' \
+               '^qttranslations5-l10n$' \
                '^libqt5widgets5 \(>= ' '^libqt5gui5 \(>= ' '^libexiv2-[0-9]+ \(>= ' \
                '^libopencv-core[0-9]+ \(>= ' '^libopencv-imgproc[0-9]+ \(>= ' \
                '^libstdc\+\+6 \(>= ' '^libc6 \(>= '; do

@@ -121,16 +121,27 @@ void tst_StartUp::translationFollowsStoredLocale_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expectedFile");
     QTest::addColumn<QString>("openInTranslation");
+    QTest::addColumn<QString>("cancel");   // Qt's own text of the Cancel button
 
-    QTest::newRow("Norwegian") << "nb_NO" << "patchfill_nb_NO.qm" << QString("Åpne...");
-    QTest::newRow("Brazilian Portuguese") << "pt_BR" << "patchfill_pt_BR.qm" << QString("Abrir...");
+    // Qt has no catalogue of its own for Norwegian Bokmål: its texts stay English.
+    QTest::newRow("Norwegian") << "nb_NO" << "patchfill_nb_NO.qm" << QString("Åpne...")
+                               << QString("Cancel");
+    QTest::newRow("Brazilian Portuguese") << "pt_BR" << "patchfill_pt_BR.qm" << QString("Abrir...")
+                                          << QString("Cancelar");
     QTest::newRow("Portuguese alone gets Brazilian Portuguese") << "pt" << "patchfill_pt_BR.qm"
-                                                                << QString("Abrir...");
+                                                                << QString("Abrir...")
+                                                                << QString("Cancelar");
     QTest::newRow("Norwegian without country") << "nb" << "patchfill_nb_NO.qm"
-                                               << QString("Åpne...");
-    QTest::newRow("language without a translation") << "fi_FI" << QString() << QString();
-    QTest::newRow("English is the source language") << "en" << QString() << QString();
-    QTest::newRow("region falls back to language") << "de_DE" << "patchfill_de.qm" << QString("Öffnen...");
+                                               << QString("Åpne...") << QString("Cancel");
+    // Qt's own catalogue alone would make a window of two languages.
+    QTest::newRow("language without a translation") << "fi_FI" << QString() << QString()
+                                                    << QString("Cancel");
+    QTest::newRow("English is the source language") << "en" << QString() << QString()
+                                                    << QString("Cancel");
+    QTest::newRow("region falls back to language") << "de_DE" << "patchfill_de.qm"
+                                                   << QString("Öffnen...") << QString("Abbrechen");
+    QTest::newRow("simplified Chinese") << "zh" << "patchfill_zh.qm" << QString("打开...")
+                                        << QString("取消");
 }
 
 void tst_StartUp::translationFollowsStoredLocale()
@@ -138,6 +149,7 @@ void tst_StartUp::translationFollowsStoredLocale()
     QFETCH(QString, stored);
     QFETCH(QString, expectedFile);
     QFETCH(QString, openInTranslation);
+    QFETCH(QString, cancel);
 
     QSettings().setValue("Settings/Locale", stored);
     QTranslator translator;
@@ -150,6 +162,7 @@ void tst_StartUp::translationFollowsStoredLocale()
     startPatchfill(app, translator);
     const QString expected = loaded ? openInTranslation : QString("Open...");
     QCOMPARE(QCoreApplication::translate("MainWindow", "Open..."), expected);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     app.removeTranslator(&translator);
 }
 
