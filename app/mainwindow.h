@@ -43,6 +43,12 @@ class ExifData;
 //
 // Commands that bring pictures and masks in and out report their errors through
 // patchfillError(); they return false (or do nothing) when the user cancels a dialog.
+//
+// Its members are defined by what the user does with them: mainwindow.cpp builds the window
+// (actions, menus, tool bars) and handles its events, mainwindow_file.cpp opens, saves and
+// closes pictures, mainwindow_edit.cpp holds the Edit menu, mainwindow_fill.cpp the fill,
+// mainwindow_tools.cpp the marking tools, mainwindow_view.cpp the View menu and
+// mainwindow_help.cpp the Help menu.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

@@ -661,6 +661,14 @@ QStringList readableSuffixes()
     return suffixes;
 }
 
+QString readablePatterns()
+{
+    QStringList patterns;
+    for (const QString& suffix : readableSuffixes())
+        patterns.append("*." + suffix);
+    return patterns.join(' ');
+}
+
 bool readPictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)
 {
     enableContainerMetadata();

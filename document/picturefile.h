@@ -99,6 +99,8 @@ const QStringList& savedSuffixes();
 // one list for the Open dialogs, the command line and batch folders; a file in any other format
 // (PostScript, vector graphics, TGA and the like) is not read at all.
 QStringList readableSuffixes();
+// A file dialog's patterns for every format of readableSuffixes(): "*.avif *.bmp ...".
+QString readablePatterns();
 
 // Replaces `exifData` by the Exif block of the file (HEIF, AVIF and JPEG XL files included),
 // without the thumbnail directory (IFD1) and with an Orientation other than 1 set to 1, because

@@ -1,0 +1,167 @@
+// The fill: starting it on its worker thread, its progress, cancelling it and taking its result.
+//
+// One fill runs at a time on its own PatchfillWorker thread, which shares cancelRequested and
+// fillProgress with the window. The progress dialog is modal while it runs. Cancel closes the
+// dialog at once, but the worker stops only at its next check of the flag: until its result
+// (or its absence) has arrived it may still be reading the document, so the window takes no
+// input meanwhile, and Patchfill stays off until its thread has returned. Whatever replaces or
+// closes the document, and the window's destructor, wait for the worker first.
+
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QProgressDialog>
+#include <QThread>
+
+#include "document.h"
+#include "imagechangecommand.h"
+#include "imagelayer.h"
+#include "mainview.h"
+#include "scribble.h"
+
+
+void MainWindow::patchfill()
+{
+    if (!document || fillWorker)
+        return;
+    // A stroke still being drawn belongs to the mask that is filled.
+    interruptForDialog();
+    cancelRequested = false;
+    // The worker starts the counters over only after it has read the document: until then the
+    // dialog must not show the previous fill's last value.
+    fillProgress.levelPercent.store(0, std::memory_order_relaxed);
+    fillProgress.levelIndex.store(0, std::memory_order_relaxed);
+    fillProgress.levelCount.store(1, std::memory_order_relaxed);
+
+    // Taken now and stored while the engine runs, so that the result only waits for its own
+    // pixels.
+    fillBefore.reset(ImageChangeCommand::makeSnapshot(*document->imageLayer->image,
+                                                      document->mask->bounds));
+    // A fill that could not be undone is not started.
+    if (!fillBefore->isComplete()) {
+        fillBefore.reset();
+        patchfillError(undoMemoryMessage());
+        return;
+    }
+    auto* worker = new PatchfillWorker;
+    worker->cancelled = &cancelRequested;
+    worker->request = fillRequest(*document);
+    worker->progress = &fillProgress;
+    worker->engineRun = fillEngineRun;
+    // The worker emits from its own thread: these run queued, here, in emission order.
+    connect(worker, &PatchfillWorker::error, this, &MainWindow::patchfillError);
+    connect(worker, &QThread::started, this, &MainWindow::patchfillStarted);
+    connect(worker, &PatchfillWorker::resultReady, this, &MainWindow::patchfillFinished);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, &MainWindow::fillThreadFinished);
+
+    fillWorker = worker;
+    fillResultPending = true;
+    patchfillAct->setEnabled(false);
+    // From here the worker reads the document: no key or stroke already on its way may change
+    // it before the progress dialog takes over the input. The dialog is a window of its own and
+    // stays usable.
+    setEnabled(false);
+    progressDialog->setEnabled(true);
+    worker->start(QThread::InheritPriority);
+    // A thread that could not be made (no memory for its stack, too many threads) neither runs
+    // nor has finished, and never will: nothing would ever enable the window again.
+    if (!worker->isRunning() && !worker->isFinished()) {
+        fillWorker = nullptr;
+        fillResultPending = false;
+        fillBefore.reset();
+        delete worker;
+        setEnabled(true);
+        view->setFocus(Qt::OtherFocusReason);
+        maskOrDonorChanged();
+        patchfillError(PatchfillWorker::OutOfMemoryMessage);
+    }
+}
+
+void MainWindow::patchfillStarted()
+{
+    progressTimer.start(200);
+    // The window may be closed, and so deleted, from inside the dialog's event loop.
+    const QPointer<MainWindow> self(this);
+    progressDialog->exec();
+    if (!self)
+        return;
+    // Cancel hid the dialog before the worker has stopped; patchfillFinished() enables the
+    // window again.
+    if (fillResultPending)
+        setEnabled(false);
+}
+
+void MainWindow::patchfillProgress()
+{
+    if (progressDialog->wasCanceled())
+        return;
+    const int value = overallPercent(fillProgress);
+    if (value != progressDialog->value())
+        progressDialog->setValue(value);
+}
+
+void MainWindow::cancel()
+{
+    cancelRequested = true;
+}
+
+void MainWindow::patchfillFinished(QImage* result)
+{
+    // The worker sends its result last: its thread returns at once, and waiting for that hands
+    // everything it wrote over to this thread in a way that the thread sanitizer also sees.
+    if (fillWorker)
+        fillWorker->wait();
+    progressTimer.stop();
+    fillResultPending = false;
+    // A raised flag without Cancel means that the document the result belongs to was closed or
+    // replaced meanwhile.
+    const bool wanted = result && document && !progressDialog->wasCanceled()
+                        && !cancelRequested.load(std::memory_order_relaxed);
+    // The result is the picture inside the mask's bounds, with the marked pixels filled. A step
+    // whose pixels could not all be kept is dropped: it could not be undone.
+    std::unique_ptr<ImageChangeCommand> command;
+    if (wanted)
+        command = std::make_unique<ImageChangeCommand>(
+                document->imageLayer, document->mask->bounds, fillBefore.release(), *result);
+    const bool kept = command && command->isComplete();
+    if (kept) {
+        document->undoStack.beginMacro(QString());
+        document->undoStack.push(command.release());
+        clearAll();
+        document->undoStack.endMacro();
+        pictureChanges.insert(document->undoStack.command(document->undoStack.index() - 1),
+                              nextPictureChange++);
+        updateModified();
+    }
+    fillBefore.reset();
+    setEnabled(true);
+    // Disabled, the window gave up the keyboard: the canvas had it before the fill.
+    view->setFocus(Qt::OtherFocusReason);
+    progressDialog->reset();
+    delete result;
+    if (command && !kept)
+        patchfillError(undoMemoryMessage());
+}
+
+QString MainWindow::undoMemoryMessage()
+{
+    return tr("Not enough memory to keep this step for undo. The picture is left as it was.");
+}
+
+void MainWindow::waitForFill()
+{
+    if (!fillWorker)
+        return;
+    cancelRequested = true;
+    fillWorker->wait();
+}
+
+void MainWindow::fillThreadFinished()
+{
+    // finished() is emitted just before the thread ends.
+    if (fillWorker)
+        fillWorker->wait();
+    fillWorker = nullptr;
+    maskOrDonorChanged();
+}
