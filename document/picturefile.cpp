@@ -448,13 +448,17 @@ qint64 tiffTileArea(QIODevice* device)
     return area;
 }
 
+bool isHeif(QImageReader& reader)
+{
+    return reader.format() == "heic" || reader.format() == "heif";
+}
+
 // What the boxes of the HEIF file `reader` reads declare, read without decoding anything;
 // empty for other formats.
 HeifCost heifCostOf(QImageReader& reader)
 {
-    const QByteArray format = reader.format();
     QIODevice* device = reader.device();
-    if ((format != "heic" && format != "heif") || !device)
+    if (!isHeif(reader) || !device)
         return HeifCost();
     const bool wasOpen = device->isOpen();
     if (!wasOpen && !device->open(QIODevice::ReadOnly))
@@ -465,11 +469,17 @@ HeifCost heifCostOf(QImageReader& reader)
     return cost;
 }
 
-bool isHeif(QImageReader& reader)
+// Whether a HEIF file whose boxes declare `cost` may be handed to its reader; a picture
+// refused for its size gives that size in `refusedSize`.
+bool heifMayBeRead(const HeifCost& cost, QSize* refusedSize)
 {
-    return reader.format() == "heic" || reader.format() == "heif";
+    if (tooManyPixels(cost.declared)) {
+        if (refusedSize)
+            *refusedSize = cost.declared;
+        return false;
+    }
+    return heifCostIsPlausible(cost) && cost.codedPixels <= 2 * MaxPicturePixels;
 }
-
 
 QImage decodeWithinLimit(QImageReader& reader, QSize* refusedSize)
 {
@@ -515,15 +525,7 @@ QImage decodeWithinLimit(QImageReader& reader, QSize* refusedSize)
 
 bool mayAskPictureSize(QImageReader& reader, QSize* refusedSize)
 {
-    if (!isHeif(reader))
-        return true;
-    const HeifCost cost = heifCostOf(reader);
-    if (tooManyPixels(cost.declared)) {
-        if (refusedSize)
-            *refusedSize = cost.declared;
-        return false;
-    }
-    return heifCostIsPlausible(cost) && cost.codedPixels <= 2 * MaxPicturePixels;
+    return !isHeif(reader) || heifMayBeRead(heifCostOf(reader), refusedSize);
 }
 
 bool tilesFitPicture(QImageReader& reader)
@@ -609,7 +611,7 @@ QSize declaredPictureSize(const QString& fileName)
     if (isHeif(reader)) {
         const HeifCost cost = heifCostOf(reader);
         QSize refused;
-        return mayAskPictureSize(reader, &refused) ? cost.declared : refused;
+        return heifMayBeRead(cost, &refused) ? cost.declared : refused;
     }
     return reader.size();
 }
