@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "vendorlinks.h"
@@ -12,9 +13,9 @@
 namespace {
 
 // A label whose only content is a link showing its own address.
-QLabel* linkLabel(const QString& address)
+QLabel* linkLabel(const QUrl& address)
 {
-    const QString escaped = address.toHtmlEscaped();
+    const QString escaped = address.toString().toHtmlEscaped();
     auto* label =
         new QLabel(QString("<a style=\"color: #307AD3;\" href=\"%1\">%1</a>").arg(escaped));
     label->setTextFormat(Qt::RichText);
@@ -31,10 +32,15 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
                     .arg(PATCHFILL_VERSION));
     heading->setTextFormat(Qt::RichText);
 
+    // Only the pages whose addresses the build gives.
     auto* links = new QFormLayout;
-    links->addRow("Web", linkLabel(VendorLinks::Home));
-    links->addRow("Support", linkLabel(VendorLinks::Support));
-    links->addRow("Share", linkLabel(VendorLinks::Share));
+    const QList<QPair<QString, QUrl>> pages{{"Web", VendorLinks::home()},
+                                            {"Support", VendorLinks::support()},
+                                            {"Share", VendorLinks::share()}};
+    for (const auto& page : pages) {
+        if (!page.second.isEmpty())
+            links->addRow(page.first, linkLabel(page.second));
+    }
 
     auto* picture = new QLabel;
     picture->setPixmap(QPixmap(":/img/patchfill7-icon.png"));

@@ -3,8 +3,8 @@
 
 #include <QDialog>
 
-// The program's name, version, picture and the addresses of the vendor's pages. The links open
-// the web browser by themselves.
+// The program's name, version, picture and the addresses of the vendor's pages that the build
+// gives (VendorLinks). The links open the web browser by themselves.
 class AboutDlg : public QDialog
 {
     Q_OBJECT

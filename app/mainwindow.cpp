@@ -33,6 +33,7 @@
 #include "preferencekeys.h"
 #include "settingsdlg.h"
 #include "sliderspinbox.h"
+#include "vendorlinks.h"
 #include "welcomedlg.h"
 
 namespace {
@@ -151,15 +152,19 @@ QAction* MainWindow::makeAction(const QString& text, const QString& statusTip, S
     return action;
 }
 
-// A checkable action of the tool bars on the side; `key`, if any, is its shortcut.
+// A checkable action of the tool bars on the side; `key`, if any, is its shortcut, which the
+// button's tool tip names after the text, as the platform writes keys.
 template <typename Slot>
 QAction* MainWindow::makeToolAction(const QString& text, const QString& icon, const QString& key,
                                     const QString& statusTip, Slot slot)
 {
     QAction* action = makeAction(text, statusTip, slot);
     action->setIcon(QIcon(icon));
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
         action->setShortcut(QKeySequence(key));
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                text, action->shortcut().toString(QKeySequence::NativeText)));
+    }
     action->setCheckable(true);
     return action;
 }
@@ -267,11 +272,18 @@ void MainWindow::createViewActions()
         return action;
     };
     zoomInAct = makeZoomAction(tr("Zoom In"), "zoom-in", &MainView::zoomIn);
-    zoomInAct->setShortcut(QKeySequence::ZoomIn);
+    // The standard key first, which the menu shows; Ctrl+= too, which needs no Shift on the
+    // keyboards where + does.
+    QList<QKeySequence> zoomInKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+    if (!zoomInKeys.contains(QKeySequence("Ctrl+=")))
+        zoomInKeys.append(QKeySequence("Ctrl+="));
+    zoomInAct->setShortcuts(zoomInKeys);
     normalViewAct = makeZoomAction(tr("Normal View"), "normal-view", &MainView::normalSize);
+    normalViewAct->setShortcut(QKeySequence("Ctrl+1"));
     zoomOutAct = makeZoomAction(tr("Zoom Out"), "zoom-out", &MainView::zoomOut);
     zoomOutAct->setShortcut(QKeySequence::ZoomOut);
     zoomToFitAct = makeZoomAction(tr("Zoom to Fit"), "zoom-to-fit", &MainView::zoomToFit);
+    zoomToFitAct->setShortcut(QKeySequence("Ctrl+0"));
 }
 
 void MainWindow::createHelpActions()
@@ -281,11 +293,14 @@ void MainWindow::createHelpActions()
     aboutAct->setIcon(QIcon(":/img/information.svg"));
     aboutAct->setMenuRole(QAction::AboutRole);
 
+    // A link to a page whose address the build does not give would lead nowhere.
     shareAct = makeAction(tr("Share"), tr("Like us on Facebook"), &MainWindow::facebook);
     shareAct->setIcon(QIcon(":/img/facebook.svg"));
+    shareAct->setVisible(!VendorLinks::facebook().isEmpty());
 
     twitterAct = makeAction(tr("Twitter"), tr("Follow us on Twitter"), &MainWindow::twitter);
     twitterAct->setIcon(QIcon(":/img/twitter.svg"));
+    twitterAct->setVisible(!VendorLinks::twitter().isEmpty());
 
     helpAct = makeAction(tr("Help"), tr("Show the application's Help"), &MainWindow::help);
     helpAct->setIcon(QIcon(":/img/help.svg"));
@@ -307,7 +322,7 @@ void MainWindow::createToolActions()
     markerAct = makeToolAction(tr("Marker"), ":/img/marker.svg", "M",
                                tr("Paint over unwanted object"), &MainWindow::setMarker);
     markerAct->setChecked(true);
-    guideLinesAct = makeToolAction(tr("Guide Lines"), ":/img/line.svg", QString(),
+    guideLinesAct = makeToolAction(tr("Guide Lines"), ":/img/line.svg", "N",
                                    tr("Place lines to guide the patchfilling process"),
                                    &MainWindow::setLine);
     clearLinesAct = makeAction(tr("Clear Lines"), tr("Remove all Guide Lines"),
@@ -321,7 +336,7 @@ void MainWindow::createToolActions()
     polygonalLassoAct = makeToolAction(tr("Polygonal Lasso"), ":/img/polygon.svg", "P",
                                        tr("Creates polygonal selection."),
                                        &MainWindow::setPolygon);
-    moveAct = makeToolAction(tr("Move Image"), ":/img/move.svg", QString(), tr("Move Image"),
+    moveAct = makeToolAction(tr("Move Image"), ":/img/move.svg", "H", tr("Move Image"),
                              &MainWindow::setMove);
 
     // Each action's own slot was connected above, so a click runs it before toolChanged().
@@ -462,6 +477,10 @@ void MainWindow::createTopToolBars()
     helpToolBar = addToolBar("Help");
     addNamedButtons(helpToolBar, {{helpAct, "helpBtn"}});
 
+    // The current tool's setting takes a row of its own: beside the commands it would push
+    // the last of them behind the bar's extension arrow in the smallest window, in most
+    // languages.
+    addToolBarBreak(Qt::TopToolBarArea);
     markerToolBar = addToolBar("Marker");
     markerToolBar->addWidget(markerSizeBox);
     markerToolBar->hide();
@@ -572,6 +591,21 @@ void MainWindow::closeEvent(QCloseEvent* event)
         closeWhenDone = true;
         event->ignore();
         return;
+    }
+    // Never under a fill: the worker reads the document until its result is in. Stopping it is
+    // asked first (a cancelled one finishing is not asked about again); the window closes once
+    // the result is handled, with the save prompt of a picture changed before.
+    if (fillResultPending) {
+        event->ignore();
+        if (!progressDialog->wasCanceled() && !mayStopFill())
+            return;
+        // The question ran an event loop, in which the fill may have ended.
+        if (fillResultPending) {
+            closeWhenDone = true;
+            cancel();
+            progressDialog->cancel();
+            return;
+        }
     }
     writeSettings();
     if (maybeSave())

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -28,6 +29,7 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QProgressDialog;
+class QShortcut;
 class QToolBar;
 class QToolButton;
 class QUndoCommand;
@@ -178,8 +180,11 @@ private:
     // Writes the picture as `fileName` off the GUI thread, keeping the window alive meanwhile;
     // what savePicture() returns.
     bool savePictureAside(const QString& fileName, int quality);
-    // Closes the window when that was asked for while a file was read or written.
+    // Closes the window when that was asked for while a file was read or written, or while a
+    // fill ran.
     void closeIfAsked();
+    // Asks whether the running fill may be stopped so that the window closes.
+    bool mayStopFill();
     // What the user is told when a fill's step cannot be kept for undo.
     static QString undoMemoryMessage();
     // Whether the picture step in `command` (or in its children, for a fill's macro) found its
@@ -250,9 +255,13 @@ private:
     // From patchfill() until the fill's result (or its absence) has been handled. Until then the
     // worker may still be reading the document.
     bool fillResultPending = false;
+    // Quit while the fill's dialog has the keyboard: the window, which has not, asks first.
+    QShortcut* quitDuringFill = nullptr;
+    // Runs from the fill's start, for the time the status bar reports when it is done.
+    QElapsedTimer fillClock;
     // A picture file is being read or written by runAside().
     bool workingAside = false;
-    // The window was asked to close meanwhile.
+    // The window was asked to close meanwhile, or while a fill ran.
     bool closeWhenDone = false;
     // The picture's pixels where the running fill may change them, taken when it started and
     // stored meanwhile: the undo step's state before.

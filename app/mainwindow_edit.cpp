@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStatusBar>
 
 #include "document.h"
 #include "donor.h"
@@ -27,6 +28,9 @@
 namespace {
 
 const char* const MaskFileType = "PNG (*.png)";
+
+// How long the status bar confirms a command that shows nothing else.
+constexpr int ConfirmationTimeout = 3000;
 
 } // namespace
 
@@ -118,8 +122,10 @@ void MainWindow::settings()
 
 void MainWindow::copyToClipboard()
 {
-    if (document && document->imageLayer->image)
-        QApplication::clipboard()->setImage(*document->imageLayer->image, QClipboard::Clipboard);
+    if (!document || !document->imageLayer->image)
+        return;
+    QApplication::clipboard()->setImage(*document->imageLayer->image, QClipboard::Clipboard);
+    statusBar()->showMessage(tr("Picture copied to the clipboard"), ConfirmationTimeout);
 }
 
 void MainWindow::saveMask()
@@ -130,7 +136,7 @@ void MainWindow::saveMask()
     QString fileName = suggestedBaseName() + "-mask";
     for (;;) {
         QString selectedType = MaskFileType;
-        const QString typed = askSaveFileName(tr("Save As"), fileName, MaskFileType,
+        const QString typed = askSaveFileName(tr("Save Mask"), fileName, MaskFileType,
                                               &selectedType);
         // The dialog ran an event loop: the picture may have been closed meanwhile.
         if (typed.isEmpty() || !document)

@@ -1,24 +1,37 @@
 // The fill: starting it on its worker thread, its progress, cancelling it and taking its result.
 //
 // One fill runs at a time on its own PatchfillWorker thread, which shares cancelRequested and
-// fillProgress with the window. The progress dialog is modal while it runs. Cancel closes the
-// dialog at once, but the worker stops only at its next check of the flag: until its result
-// (or its absence) has arrived it may still be reading the document, so the window takes no
-// input meanwhile, and Patchfill stays off until its thread has returned. Whatever replaces or
-// closes the document, and the window's destructor, wait for the worker first.
+// fillProgress with the window. The window takes no input while it runs; its progress dialog
+// does. Cancel closes the dialog at once, but the worker stops only at its next check of the
+// flag: until its result (or its absence) has arrived it may still be reading the document, so
+// the window takes no input meanwhile, and Patchfill stays off until its thread has returned.
+// Whatever replaces or closes the document, and the window's destructor, wait for the worker
+// first; a close asked for during the fill stops it (after asking) and waits for its result.
 
 #include "mainwindow.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLocale>
 #include <QProgressDialog>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QThread>
 
 #include "document.h"
 #include "imagechangecommand.h"
 #include "imagelayer.h"
 #include "mainview.h"
+#include "messagedlg.h"
 #include "scribble.h"
 
+namespace {
+
+// How long the status bar shows what became of a fill.
+constexpr int FillMessageTimeout = 5000;
+
+} // namespace
 
 void MainWindow::patchfill()
 {
@@ -63,6 +76,7 @@ void MainWindow::patchfill()
     // stays usable.
     setEnabled(false);
     progressDialog->setEnabled(true);
+    fillClock.start();
     worker->start(QThread::InheritPriority);
     // A thread that could not be made (no memory for its stack, too many threads) neither runs
     // nor has finished, and never will: nothing would ever enable the window again.
@@ -81,15 +95,16 @@ void MainWindow::patchfill()
 void MainWindow::patchfillStarted()
 {
     progressTimer.start(200);
-    // The window may be closed, and so deleted, from inside the dialog's event loop.
-    const QPointer<MainWindow> self(this);
-    progressDialog->exec();
-    if (!self)
-        return;
-    // Cancel hid the dialog before the worker has stopped; patchfillFinished() enables the
-    // window again.
-    if (fillResultPending)
-        setEnabled(false);
+    // Not modal: a modal dialog blocks the window system's close of the window, which then never
+    // reaches closeEvent(). The window itself takes no input until the result is in.
+    if (!quitDuringFill) {
+        quitDuringFill = new QShortcut(progressDialog);
+        connect(quitDuringFill, &QShortcut::activated, this, &QWidget::close);
+    }
+    quitDuringFill->setKey(exitAct->shortcut());
+    progressDialog->show();
+    // The keyboard goes with it: Esc cancels, Quit asks.
+    progressDialog->activateWindow();
 }
 
 void MainWindow::patchfillProgress()
@@ -116,7 +131,8 @@ void MainWindow::patchfillFinished(QImage* result)
     fillResultPending = false;
     // A raised flag without Cancel means that the document the result belongs to was closed or
     // replaced meanwhile.
-    const bool wanted = result && document && !progressDialog->wasCanceled()
+    const bool cancelled = progressDialog->wasCanceled();
+    const bool wanted = result && document && !cancelled
                         && !cancelRequested.load(std::memory_order_relaxed);
     // The result is the picture inside the mask's bounds, with the marked pixels filled. A step
     // whose pixels could not all be kept is dropped: it could not be undone.
@@ -133,6 +149,12 @@ void MainWindow::patchfillFinished(QImage* result)
         pictureChanges.insert(document->undoStack.command(document->undoStack.index() - 1),
                               nextPictureChange++);
         updateModified();
+        const double seconds = fillClock.elapsed() / 1000.0;
+        statusBar()->showMessage(tr("Filled in %1 s").arg(QLocale().toString(seconds, 'f', 1)),
+                                 FillMessageTimeout);
+    } else if (cancelled && document) {
+        statusBar()->showMessage(tr("Fill cancelled. The picture is unchanged."),
+                                 FillMessageTimeout);
     }
     fillBefore.reset();
     setEnabled(true);
@@ -142,6 +164,19 @@ void MainWindow::patchfillFinished(QImage* result)
     delete result;
     if (command && !kept)
         patchfillError(undoMemoryMessage());
+    closeIfAsked();
+}
+
+bool MainWindow::mayStopFill()
+{
+    MessageDlg dialog(this);
+    // The window takes no input during the fill; its question must.
+    dialog.setEnabled(true);
+    dialog.label->setText(tr("A fill is running.\nStop it and close the window?"));
+    dialog.buttonBox->addButton(tr("Stop and Close"), QDialogButtonBox::YesRole);
+    dialog.buttonBox->addButton(tr("Keep Filling"), QDialogButtonBox::NoRole);
+    // Esc and the close box keep the fill.
+    return dialog.exec() == QDialogButtonBox::YesRole;
 }
 
 QString MainWindow::undoMemoryMessage()

@@ -29,12 +29,16 @@ void MainWindow::help()
     HelpWindow::showManual();
 }
 
+// Share and Twitter are shown only when the build gives the page's address; without one, a
+// shortcut or a direct call opens nothing.
 void MainWindow::facebook()
 {
-    QDesktopServices::openUrl(QUrl(VendorLinks::Facebook));
+    if (!VendorLinks::facebook().isEmpty())
+        QDesktopServices::openUrl(VendorLinks::facebook());
 }
 
 void MainWindow::twitter()
 {
-    QDesktopServices::openUrl(QUrl(VendorLinks::Twitter));
+    if (!VendorLinks::twitter().isEmpty())
+        QDesktopServices::openUrl(VendorLinks::twitter());
 }

@@ -14,7 +14,8 @@ class SettingsDlg : public QDialog
 public:
     explicit SettingsDlg(QWidget* parent);
 
-    // One item per language: English, then one per compiled-in translation. Each item's user
+    // One item per language: English, then one per compiled-in translation, each under the
+    // language's own name (Deutsch, Norsk bokmål, Português (Brasil), ...). Each item's user
     // data is the locale name stored in the preferences (en, de, pt_BR, ...). The language the
     // interface is shown in (currentInterfaceLanguage()) is selected when the dialog opens.
     QComboBox* languageBox = nullptr;

@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include "application.h"
+#include "filedialogcolumns.h"
 #include "mainwindow.h"
 #include "preferencekeys.h"
 
@@ -89,6 +90,13 @@ QString readStyleSheet()
     return QString::fromUtf8(file.readAll().constData());
 }
 
+void applyTheme(QApplication& app)
+{
+    app.setStyleSheet(readStyleSheet());
+    if (!app.findChild<FileDialogColumns*>(QString(), Qt::FindDirectChildrenOnly))
+        app.installEventFilter(new FileDialogColumns(&app));
+}
+
 void startPatchfill(Application& app, QTranslator& translator)
 {
     nameApplication(app);
@@ -111,7 +119,7 @@ void startPatchfill(Application& app, QTranslator& translator)
     }
 
     app.mainWindow = new MainWindow;
-    app.setStyleSheet(readStyleSheet());
+    applyTheme(app);
 
     if (!app.mainWindow->normalGeometry().isValid())
         app.mainWindow->showMaximized();

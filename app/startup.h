@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class Application;
+class QApplication;
 class QTranslator;
 
 // Makes the compiled-in style sheet, pictures and translations readable. Call before anything
@@ -42,6 +43,11 @@ bool loadQtTranslation(QTranslator& translator);
 
 // The style sheet ":/style.css", or an empty string when it cannot be read.
 QString readStyleSheet();
+
+// The program's dark theme, for every window of `app`: the style sheet readStyleSheet() gives,
+// and columns of Qt's own file dialog that fit their contents (FileDialogColumns). Applying it
+// again changes nothing more.
+void applyTheme(QApplication& app);
 
 // Everything between constructing the application and running its event loop: names, translator,
 // main window, style sheet, showing the window and opening the picture named on the command line.

@@ -1,19 +1,50 @@
 #ifndef VENDORLINKS_H
 #define VENDORLINKS_H
 
-// The addresses of the vendor's web pages, all in one place. They stay on the reserved
-// example.com domain until the real pages exist. The queries tell the site which program and
-// version, and which place in the program, sent the visitor.
+#include <QString>
+#include <QUrl>
+
+// The addresses of the vendor's web pages, all in one place. Each is given when the program is
+// built (the CMake cache options PATCHFILL_HOME_URL, PATCHFILL_SUPPORT_URL, PATCHFILL_SHARE_URL,
+// PATCHFILL_FACEBOOK_URL and PATCHFILL_TWITTER_URL), and none by default: a menu item, button or
+// link that would lead to a page appears only when the page's address is set.
+#ifndef PATCHFILL_HOME_URL
+#define PATCHFILL_HOME_URL ""
+#endif
+#ifndef PATCHFILL_SUPPORT_URL
+#define PATCHFILL_SUPPORT_URL ""
+#endif
+#ifndef PATCHFILL_SHARE_URL
+#define PATCHFILL_SHARE_URL ""
+#endif
+#ifndef PATCHFILL_FACEBOOK_URL
+#define PATCHFILL_FACEBOOK_URL ""
+#endif
+#ifndef PATCHFILL_TWITTER_URL
+#define PATCHFILL_TWITTER_URL ""
+#endif
+
 namespace VendorLinks {
 
-constexpr const char* Home = "https://www.example.com/?app=patchfill&v=8";
-constexpr const char* Support = "https://www.example.com/support.html?app=patchfill&v=8";
+// `address` if it is a web page's address (http or https, with a host); otherwise the empty
+// URL, which hides whatever would open it: an address that is mistyped when the program is
+// built is left out rather than handed to the browser.
+inline QUrl webAddress(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const bool web = url.isValid() && (url.scheme() == "http" || url.scheme() == "https")
+                     && !url.host().isEmpty();
+    return web ? url : QUrl();
+}
+
+inline QUrl home() { return webAddress(PATCHFILL_HOME_URL); }
+inline QUrl support() { return webAddress(PATCHFILL_SUPPORT_URL); }
 // The third address of the About box.
-constexpr const char* Share = "https://share.example.com/?app=patchfill&v=8";
+inline QUrl share() { return webAddress(PATCHFILL_SHARE_URL); }
 
 // The vendor's pages on the two social networks.
-constexpr const char* Facebook = "https://facebook.example.com/norvane";
-constexpr const char* Twitter = "https://twitter.example.com/norvane";
+inline QUrl facebook() { return webAddress(PATCHFILL_FACEBOOK_URL); }
+inline QUrl twitter() { return webAddress(PATCHFILL_TWITTER_URL); }
 
 } // namespace VendorLinks
 

@@ -52,7 +52,8 @@ bool WelcomeDlg::showOnStartup()
 
 void WelcomeDlg::facebook()
 {
-    QDesktopServices::openUrl(QUrl(VendorLinks::Facebook));
+    if (!VendorLinks::facebook().isEmpty())
+        QDesktopServices::openUrl(VendorLinks::facebook());
 }
 
 void WelcomeDlg::tutorials()
@@ -62,7 +63,8 @@ void WelcomeDlg::tutorials()
 
 void WelcomeDlg::twitter()
 {
-    QDesktopServices::openUrl(QUrl(VendorLinks::Twitter));
+    if (!VendorLinks::twitter().isEmpty())
+        QDesktopServices::openUrl(VendorLinks::twitter());
 }
 
 void WelcomeDlg::accepted()

@@ -21,6 +21,7 @@ public:
     QCheckBox* showOnStartupBox = nullptr;
 
 public slots:
+    // Open the vendor's page on that network, when the build gives its address (VendorLinks).
     void facebook();
     // Opens the manual in the help window; the dialog stays open.
     void tutorials();

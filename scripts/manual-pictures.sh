@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes every picture of the manual in docs/manual/pictures (and docs/help-window.png): it
 # draws scenes with ImageMagick, fills them with patchfill-cli for the before/after pairs, and
-# takes screenshots of the real program in an Xvfb server on display :9. Builds the two
+# takes screenshots of the real program in an Xvfb server on display :12. Builds the two
 # programs first when they are missing or out of date. Installs ImageMagick, Xvfb and xdotool
 # when run as root.
 set -euo pipefail
@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/common.sh"
 build=$top/build
 out=$top/docs/manual/pictures
-display=:9
+display=:12
 
 ensure_packages "${BUILD_PACKAGES[@]}" imagemagick xvfb xdotool
 
@@ -122,6 +122,12 @@ xdotool mousemove 990 690
 sleep 0.5
 import -window "$main" main-window.png
 keep main-window.png main-window.png 520
+
+# Donor mode shows the automatic donor area that the mark brought with it.
+xdotool windowfocus --sync "$main" key g
+sleep 0.5
+import -window "$main" donor-auto.png
+keep donor-auto.png donor-auto.png 520
 
 kill "$app_pid"
 wait "$app_pid" 2> /dev/null || true

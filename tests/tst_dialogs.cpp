@@ -150,6 +150,7 @@ void tst_Dialogs::initTestCase()
 {
     isolateSettings();
     QDesktopServices::setUrlHandler("https", &browser, "open");
+    QDesktopServices::setUrlHandler("http", &browser, "open");
 }
 
 void tst_Dialogs::cleanup()
@@ -293,12 +294,19 @@ void tst_Dialogs::languageListHasOneItemPerTranslation()
     const QStringList expected{"en", "ar", "de", "es", "fr", "it", "ja", "ko",
                                "nb_NO", "pt_BR", "ru", "sr", "tr", "zh"};
     QStringList data;
-    for (int i = 0; i < box->count(); ++i)
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i) {
         data << box->itemData(i).toString();
+        names << box->itemText(i);
+    }
     QCOMPARE(data, expected);
-    QCOMPARE(box->itemText(0), QString("English"));
-    QCOMPARE(box->itemText(data.indexOf("de")), QString("German"));
-    QCOMPARE(box->itemText(data.indexOf("pt_BR")), QString("Portuguese"));
+    // Each language under its own name, as a list of languages writes it; the variant only
+    // where the language has two written standards.
+    const QStringList expectedNames{
+            "English", "العربية", "Deutsch", "Español", "Français", "Italiano", "日本語",
+            "한국어", "Norsk bokmål", "Português (Brasil)", "Русский", "Српски", "Türkçe",
+            "简体中文"};
+    QCOMPARE(names, expectedNames);
 }
 
 void tst_Dialogs::languageChoice_data()
@@ -486,10 +494,14 @@ void tst_Dialogs::welcomeOpensVendorPages()
     QCOMPARE(help->browser->source(), HelpWindow::HomePage);
     delete help;
 
+    // The pages whose addresses the build gives; none by default.
     dialog.facebook();
     dialog.twitter();
-    QCOMPARE(browser.opened,
-             (QList<QUrl>{QUrl(VendorLinks::Facebook), QUrl(VendorLinks::Twitter)}));
+    QList<QUrl> configured;
+    for (const QUrl& url : {VendorLinks::facebook(), VendorLinks::twitter()})
+        if (!url.isEmpty())
+            configured << url;
+    QCOMPARE(browser.opened, configured);
 }
 
 void tst_Dialogs::welcomePictureFollowsScreenResolution()
@@ -526,14 +538,12 @@ void tst_Dialogs::aboutLinksShowTheirAddresses()
         QCOMPARE(link.charFormat().foreground().color(), QColor(0x30, 0x7A, 0xD3));
         targets << QUrl(href);
     }
-    QCOMPARE(targets.size(), 3);
-    for (const QUrl& url : targets) {
-        QVERIFY2(url.isValid(), qPrintable(url.toString()));
-        QCOMPARE(url.scheme(), QString("https"));
-    }
-    QCOMPARE(targets.at(0).query(), QString("app=patchfill&v=8"));
-    QCOMPARE(targets.at(1).path(), QString("/support.html"));
-    QCOMPARE(targets.at(1).query(), QString("app=patchfill&v=8"));
+    // The pages whose addresses the build gives, in their order; none by default.
+    QList<QUrl> configured;
+    for (const QUrl& url : {VendorLinks::home(), VendorLinks::support(), VendorLinks::share()})
+        if (!url.isEmpty())
+            configured << url;
+    QCOMPARE(targets, configured);
 }
 
 void tst_Dialogs::aboutShowsTheProgramPicture()

@@ -1049,6 +1049,7 @@ void tst_DocumentCommands::clipboardRoundTrip()
     openFile(writePicture("translucent.png", picture));
     QCOMPARE(window->document->imageLayer->image->format(), QImage::Format_ARGB32);
     window->copyToClipboard();
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Picture copied to the clipboard"));
 
     window->openFromClipboard();
     QVERIFY(window->document);
@@ -1082,7 +1083,7 @@ void tst_DocumentCommands::maskRoundTrip()
     window->answers.enqueue({dir.filePath("beach-mask"), QString()});
     window->saveMask();
 
-    QCOMPARE(window->questions.last().caption, QString("Save As"));
+    QCOMPARE(window->questions.last().caption, QString("Save Mask"));
     QCOMPARE(window->questions.last().filter, PngType);
     QCOMPARE(window->questions.last().suggestion,
              QFileInfo(maskName).canonicalPath() + "/beach-mask");

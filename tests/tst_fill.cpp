@@ -6,9 +6,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUndoStack>
+#include <QWindow>
 #include <QtTest>
 
 #include <pthread.h>
@@ -119,6 +121,34 @@ EngineRun slowRun(std::shared_ptr<EngineProbe> probe, bool untilReleased, int li
     };
 }
 
+// Answers the fill's progress dialog once it shows, from inside the wait of the test. The dialog
+// is not modal (the window must still hear the window system's close), so it is looked for among
+// the visible windows.
+class ProgressAnswer
+{
+public:
+    explicit ProgressAnswer(std::function<void(QProgressDialog*)> answer)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, answer] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (dialog && dialog->isVisible()) {
+                    timer.stop();
+                    ++opened;
+                    answer(dialog);
+                    return;
+                }
+            }
+        });
+        timer.start(10);
+    }
+
+    int opened = 0;
+
+private:
+    QTimer timer;
+};
+
 void clickCancel(QProgressDialog* dialog)
 {
     dialog->findChild<QPushButton*>()->click();
@@ -136,6 +166,8 @@ private slots:
     void cleanup();
 
     void fillIsOneUndoStep();
+    void fillTimeIsShown_data();
+    void fillTimeIsShown();
     void cancel_data();
     void cancel();
     void failures_data();
@@ -145,6 +177,8 @@ private slots:
     void newFillRefusedWhileCancelledOneFinishes();
     void documentOutlivesTheFill_data();
     void documentOutlivesTheFill();
+    void closeDuringFill_data();
+    void closeDuringFill();
     void progressValue_data();
     void progressValue();
     void colourSpaceSurvives_data();
@@ -252,6 +286,42 @@ void tst_Fill::fillIsOneUndoStep()
     QVERIFY(window->isWindowModified());
 }
 
+void tst_Fill::fillTimeIsShown_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("decimal point") << QString("en_US");
+    QTest::newRow("decimal comma") << QString("de_DE");
+    QTest::newRow("Arabic-Indic digits") << QString("ar_EG");
+}
+
+// The status bar tells how long the fill took, from its start to its result, in the number format
+// of the user's locale.
+void tst_Fill::fillTimeIsShown()
+{
+    QFETCH(QString, locale);
+    const QLocale before;
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(locale));
+    openMaskedPicture();
+    const int waitMs = 300;
+    window->fillEngineRun = [waitMs](FillEngine& engine, FillProgress& progress,
+                                     const std::atomic<bool>& cancelled) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        return runFillEngine(engine, progress, cancelled);
+    };
+
+    QVERIFY(fillAndWait());
+    const QString message = window->statusBar()->currentMessage();
+    const QRegularExpressionMatch match =
+            QRegularExpression("^Filled in (\\S+) s$").match(message);
+    QVERIFY2(match.hasMatch(), qPrintable(message));
+    bool isNumber = false;
+    const double seconds = QLocale().toDouble(match.captured(1), &isNumber);
+    QVERIFY2(isNumber, qPrintable(message));
+    QCOMPARE(match.captured(1), QLocale().toString(seconds, 'f', 1));
+    QVERIFY2(seconds >= waitMs / 1000.0, qPrintable(message));
+}
+
 void tst_Fill::cancel_data()
 {
     QTest::addColumn<bool>("afterResult");
@@ -281,7 +351,7 @@ void tst_Fill::cancel()
     const Marks marks(*document);
     const int steps = document->undoStack.count();
 
-    DialogAnswer<QProgressDialog> answer([&](QProgressDialog* dialog) {
+    ProgressAnswer answer([&](QProgressDialog* dialog) {
         QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
         if (afterResult) {
             probe->release = true;
@@ -301,10 +371,13 @@ void tst_Fill::cancel()
     QVERIFY(!window->progressDialog->isVisible());
     QVERIFY(!window->progressDialog->wasCanceled()); // reset for the next fill
     QVERIFY(window->patchfillAct->isEnabled());
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QString("Fill cancelled. The picture is unchanged."));
 
     // The next fill runs normally.
     window->fillEngineRun = runFillEngine;
     QVERIFY(fillAndWait());
+    QVERIFY(window->statusBar()->currentMessage().startsWith("Filled in "));
     QCOMPARE(document->undoStack.count(), steps + 1);
     QVERIFY(!hasObjectColour(*document->imageLayer->image, ObjectRect));
 }
@@ -508,7 +581,7 @@ void tst_Fill::newFillRefusedWhileCancelledOneFinishes()
     openMaskedPicture();
     auto probe = std::make_shared<EngineProbe>();
     window->fillEngineRun = slowRun(probe, true, 0);
-    DialogAnswer<QProgressDialog> answer([&](QProgressDialog* dialog) {
+    ProgressAnswer answer([&](QProgressDialog* dialog) {
         QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
         clickCancel(dialog);
     });
@@ -571,12 +644,18 @@ void tst_Fill::documentOutlivesTheFill()
             [&] { returnedBeforeWindowWent = probe->returned; });
 
     auto close = [&] {
-        if (closeWindow)
-            QVERIFY(window->close());
-        else
+        if (closeWindow) {
+            // The window waits for the fill's result; one that still runs is stopped after
+            // asking.
+            MessageAnswer stop(QDialogButtonBox::YesRole);
+            QVERIFY(!window->close());
+            QCOMPARE(stop.opened, cancelFirst ? 0 : 1);
+            QVERIFY(window);
+        } else {
             QVERIFY(window->closeImage());
+        }
     };
-    DialogAnswer<QProgressDialog> answer([&](QProgressDialog* dialog) {
+    ProgressAnswer answer([&](QProgressDialog* dialog) {
         QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
         if (cancelFirst)
             clickCancel(dialog);
@@ -609,6 +688,87 @@ void tst_Fill::documentOutlivesTheFill()
     }
     QVERIFY(probe->returned);
     QVERIFY(returnedBeforeDocumentWent);
+}
+
+void tst_Fill::closeDuringFill_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("window system's close, stopped") << false << true << false;
+    QTest::newRow("window system's close, fill kept") << false << false << false;
+    QTest::newRow("Quit key, stopped") << true << true << false;
+    QTest::newRow("Quit key, changed picture: save prompt after the fill") << true << true << true;
+}
+
+// A close asked for during a fill, the way the user asks for it (the window system's close box
+// or the Quit key, which the fill's dialog has), asks whether to stop the fill. Stopped, the
+// window closes once the worker has returned, after the save prompt of a changed picture; kept,
+// the fill goes on and its result is kept.
+void tst_Fill::closeDuringFill()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, stop);
+    QFETCH(bool, modified);
+    openMaskedPicture();
+    // The offscreen platform's key scheme has no Quit key.
+    const QKeySequence quit("Ctrl+Q");
+    window->exitAct->setShortcut(quit);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (modified) {
+        QVERIFY(fillAndWait());
+        window->document->undoStack.push(new ScribbleChangeCommand(
+                window->document->mask,
+                new LassoAction(MaskColor, rectPolygon(QRect(2, 2, 8, 8)))));
+    }
+    QCOMPARE(window->isWindowModified(), modified);
+    const QImage before = *window->document->imageLayer->image;
+    auto probe = std::make_shared<EngineProbe>();
+    window->fillEngineRun = slowRun(probe, !stop, 200);
+    bool returnedBeforeWindowWent = false;
+    QObject scope;
+    connect(window, &QObject::destroyed, &scope,
+            [&] { returnedBeforeWindowWent = probe->returned; });
+
+    MessageAnswer question(stop ? QDialogButtonBox::YesRole : QDialogButtonBox::NoRole);
+    ProgressAnswer progress([&](QProgressDialog* dialog) {
+        QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
+        if (byKey) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::keySequence(dialog, quit);
+        } else {
+            window->windowHandle()->close();
+        }
+    });
+    window->patchfill();
+    QTRY_COMPARE(progress.opened, 1);
+    QTRY_COMPARE(question.opened, 1);
+    QCOMPARE(question.text, QString("A fill is running.\nStop it and close the window?"));
+    if (!stop) {
+        QVERIFY(window->fillWorker);
+        const int steps = window->document->undoStack.count();
+        probe->release = true;
+        QTRY_VERIFY(!window->fillWorker);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isEnabled());
+        QCOMPARE(window->document->undoStack.count(), steps + 1);
+        return;
+    }
+    if (modified) {
+        // The save prompt comes after the fill; cancelled, the window stays with its picture.
+        MessageAnswer savePrompt(QDialogButtonBox::RejectRole);
+        QTRY_COMPARE(savePrompt.opened, 1);
+        QVERIFY(savePrompt.text.contains("Do you want to save your changes?"));
+        QVERIFY(probe->returned);
+        QVERIFY(window);
+        QVERIFY(window->isEnabled());
+        QCOMPARE(*window->document->imageLayer->image, before);
+        QVERIFY(!window->fillWorker);
+        return;
+    }
+    QTRY_VERIFY(!window);
+    QVERIFY(returnedBeforeWindowWent);
 }
 
 void tst_Fill::progressValue_data()

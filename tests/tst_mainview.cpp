@@ -146,6 +146,8 @@ private slots:
     void paintShowsOnlyExposedPartUnsmoothed_data();
     void paintShowsOnlyExposedPartUnsmoothed();
     void paintHonoursVisibilityAndOpacity();
+    void checkerboardShowsThroughTransparentPixels_data();
+    void checkerboardShowsThroughTransparentPixels();
 };
 
 void tst_MainView::documentBringsItsLayersInPaintingOrder()
@@ -604,6 +606,95 @@ void tst_MainView::paintHonoursVisibilityAndOpacity()
     c.view.setCurrentLayer(nullptr);
     shownAt(QPoint(0, 0));
     QCOMPARE(c.tool.paints, 1);
+}
+
+void tst_MainView::checkerboardShowsThroughTransparentPixels_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QPointF>("offset");
+
+    QTest::newRow("zoom 1") << 1.0f << QPointF(20, 10);
+    QTest::newRow("zoom 4, fractional offset") << 4.0f << QPointF(-13.5, 7.25);
+    QTest::newRow("zoom 0.5") << 0.5f << QPointF(33.25, 12.75);
+}
+
+void tst_MainView::checkerboardShowsThroughTransparentPixels()
+{
+    QFETCH(float, zoom);
+    QFETCH(QPointF, offset);
+
+    // Left half transparent, then a band at half opacity, the rest opaque.
+    TestCanvas c(QSize(120, 90));
+    QImage& picture = *c.document.imageLayer->image;
+    picture = QImage(120, 90, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    const QRgb band = qRgba(0, 0, 255, 128);
+    const QRgb opaque = qRgb(200, 30, 40);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 60; x < 120; ++x)
+            picture.setPixel(x, y, x < 80 ? band : opaque);
+    c.document.mask->image->fill(Qt::transparent);
+    c.view.zoomFactor = zoom;
+    c.view.offset = offset;
+
+    QImage full(c.view.size(), QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    c.view.render(&full);
+
+    // Squares of 8 widget pixels in two greys, anchored at the picture's corner. Only widget
+    // pixels wholly on the picture, well inside a picture pixel and a square are compared.
+    const QRectF shownPicture(offset, QSizeF(120, 90) * double(zoom));
+    const QColor dark(0x66, 0x66, 0x66), light(0x99, 0x99, 0x99);
+    int transparent = 0, translucent = 0, covered = 0;
+    for (int y = 0; y < full.height(); y += 3) {
+        for (int x = 0; x < full.width(); x += 3) {
+            const QPointF w(x + 0.5, y + 0.5);
+            const QPointF p = (w - offset) / double(zoom);
+            const QPointF s = (w - offset) / 8.0;
+            const double fx = p.x() - std::floor(p.x()), fy = p.y() - std::floor(p.y());
+            const double sx = s.x() - std::floor(s.x()), sy = s.y() - std::floor(s.y());
+            if (!shownPicture.contains(QRectF(x, y, 1, 1)) || fx < 0.2 || fx > 0.8
+                || fy < 0.2 || fy > 0.8 || sx < 0.2 || sx > 0.8 || sy < 0.2 || sy > 0.8)
+                continue;
+            const bool darkSquare = (int(std::floor(s.x())) + int(std::floor(s.y()))) % 2 == 0;
+            const QColor square = darkSquare ? dark : light;
+            const QColor shown(full.pixel(x, y));
+            const int px = int(p.x());
+            if (px < 60) {
+                QCOMPARE(shown, square);
+                ++transparent;
+            } else if (px < 80) {
+                // Half blue over the square's grey.
+                const int grey = square.red();
+                QVERIFY2(qAbs(shown.red() - grey / 2) <= 2 && qAbs(shown.green() - grey / 2) <= 2
+                                 && qAbs(shown.blue() - (255 + grey) / 2) <= 2,
+                         qPrintable(shown.name()));
+                ++translucent;
+            } else {
+                QCOMPARE(shown, QColor(opaque));
+                ++covered;
+            }
+        }
+    }
+    QVERIFY(transparent > 20 && translucent > 5 && covered > 20);
+
+    // Beside the picture the canvas shows its background, as without a picture.
+    MainView empty;
+    empty.resize(c.view.size());
+    QImage background(c.view.size(), QImage::Format_ARGB32_Premultiplied);
+    background.fill(Qt::transparent);
+    empty.render(&background);
+    const QPoint beside = (offset - QPointF(3, 3)).toPoint();
+    if (beside.x() >= 0 && beside.y() >= 0)
+        QCOMPARE(full.pixel(beside), background.pixel(beside));
+
+    // Painting one exposed piece gives the same squares there as painting the whole canvas.
+    for (const QRect& tile : {QRect(0, 0, 40, 30), QRect(37, 21, 53, 19), QRect(150, 101, 77, 64)}) {
+        QImage part(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::transparent);
+        c.view.render(&part, QPoint(), QRegion(tile));
+        QCOMPARE(part, full.copy(tile));
+    }
 }
 
 QTEST_MAIN(tst_MainView)

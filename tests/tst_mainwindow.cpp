@@ -2,11 +2,13 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSettings>
+#include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include "document.h"
@@ -49,6 +51,10 @@ private slots:
     void toolsAndModes_data();
     void toolsAndModes();
     void modeKeysFollowTheModeBar();
+    void keysReachTheirCommands_data();
+    void keysReachTheirCommands();
+    void toolTipsNameTheKeys_data();
+    void toolTipsNameTheKeys();
     void markerSizeKeys_data();
     void markerSizeKeys();
     void toleranceReachesTheWand();
@@ -406,6 +412,97 @@ void tst_MainWindow::modeKeysFollowTheModeBar()
     QVERIFY(window->closeImage());
     QTest::keyClick(window, Qt::Key_M);
     QVERIFY(window->moveAct->isChecked());
+}
+
+void tst_MainWindow::keysReachTheirCommands_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeySequence>("shownKey"); // the one the menu and the tool tip show
+
+    QTest::newRow("Ctrl+0 zooms to fit")
+            << QKeySequence("Ctrl+0") << "fit" << QKeySequence("Ctrl+0");
+    QTest::newRow("Ctrl+1 shows 100 %")
+            << QKeySequence("Ctrl+1") << "normal" << QKeySequence("Ctrl+1");
+    QTest::newRow("Ctrl+= zooms in, shown as the standard key")
+            << QKeySequence("Ctrl+=") << "zoom in" << QKeySequence(QKeySequence::ZoomIn);
+    QTest::newRow("N picks the guide lines") << QKeySequence("N") << "lines" << QKeySequence("N");
+    QTest::newRow("H picks Move Image") << QKeySequence("H") << "move" << QKeySequence("H");
+}
+
+void tst_MainWindow::keysReachTheirCommands()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, command);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    openPicture(QSize(600, 400));
+    window->view->setZoomFactor(3.0f); // away from where every zoom key leads
+
+    // One command owns the key, in the key scheme of the desktop the test runs on: a second
+    // owner would make the key ambiguous, and then it does nothing at all.
+    const QMap<QString, QAction*> commands = {
+            {"fit", window->zoomToFitAct}, {"normal", window->normalViewAct},
+            {"zoom in", window->zoomInAct}, {"lines", window->guideLinesAct},
+            {"move", window->moveAct}};
+    QList<QAction*> owners;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->shortcuts().contains(key))
+            owners.append(action);
+    QCOMPARE(owners, QList<QAction*>{commands.value(command)});
+    for (QShortcut* shortcut : window->findChildren<QShortcut*>())
+        QVERIFY2(shortcut->key() != key, qPrintable(shortcut->key().toString()));
+    QTEST(owners.first()->shortcut(), "shownKey");
+
+    QTest::keySequence(window, key);
+    const float fit = qMin(window->view->height() / 400.0f, window->view->width() / 600.0f);
+    const QMap<QString, float> zoom = {{"fit", fit}, {"normal", 1.0f}, {"zoom in", 3.12f}};
+    if (zoom.contains(command))
+        QCOMPARE(window->view->zoomFactor, zoom.value(command));
+    else
+        QCOMPARE(window->view->currentTool, command == "lines"
+                                                    ? static_cast<LayerTool*>(window->lineTool)
+                                                    : window->view->moveTool);
+}
+
+void tst_MainWindow::toolTipsNameTheKeys_data()
+{
+    QTest::addColumn<QString>("language"); // empty: the program's own English
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("marker") << QString() << "marker" << "Marker (M)";
+    QTest::newRow("lasso") << QString() << "lasso" << "Lasso (L)";
+    QTest::newRow("polygonal lasso") << QString() << "polygon" << "Polygonal Lasso (P)";
+    QTest::newRow("magic wand") << QString() << "wand" << "Magic Wand (W)";
+    QTest::newRow("eraser") << QString() << "eraser" << "Eraser (E)";
+    QTest::newRow("guide lines") << QString() << "lines" << "Guide Lines (N)";
+    QTest::newRow("move image") << QString() << "move" << "Move Image (H)";
+    QTest::newRow("mask") << QString() << "mask" << "Mask (R)";
+    QTest::newRow("donor") << QString() << "donor" << "Donor (G)";
+    QTest::newRow("German marker") << "de" << "marker" << "Pinsel (M)";
+    QTest::newRow("Russian guide lines") << "ru" << "lines" << QString::fromUtf8("Направляющие (N)");
+}
+
+void tst_MainWindow::toolTipsNameTheKeys()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, tool);
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load("patchfill_" + language, ":/translations"));
+        QCoreApplication::installTranslator(&translator);
+        delete window;
+        window = new ScriptedWindow;
+    }
+    const auto uninstall = qScopeGuard([&translator] {
+        QCoreApplication::removeTranslator(&translator);
+    });
+    openPicture();
+    QAction* action = actionByName(tool);
+    QToolBar* bar = window->modeGroup->actions().contains(action) ? window->modeToolBar
+                                                                  : window->toolsToolBar;
+    QTEST(bar->widgetForAction(action)->toolTip(), "toolTip");
 }
 
 void tst_MainWindow::markerSizeKeys_data()

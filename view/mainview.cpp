@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyleOption>
 #include <QWheelEvent>
 
@@ -25,11 +26,25 @@ constexpr float MinZoom = 0.0625f;
 constexpr float MaxZoom = 16.0f;
 constexpr double ZoomStep = 0.12;
 constexpr double PanStep = 10.0;
+constexpr int CheckerSquare = 8;
+
+// The tile of the checkerboard: mid greys, which stand apart from both the light and the dark
+// theme.
+QPixmap checkerTile()
+{
+    QPixmap tile(2 * CheckerSquare, 2 * CheckerSquare);
+    tile.fill(QColor(0x99, 0x99, 0x99));
+    QPainter painter(&tile);
+    const QColor dark(0x66, 0x66, 0x66);
+    painter.fillRect(0, 0, CheckerSquare, CheckerSquare, dark);
+    painter.fillRect(CheckerSquare, CheckerSquare, CheckerSquare, CheckerSquare, dark);
+    return tile;
+}
 
 } // namespace
 
 MainView::MainView(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), checkerboard(checkerTile())
 {
     setMouseTracking(true);
     moveTool = new MoveTool(this);
@@ -411,6 +426,7 @@ void MainView::paintEvent(QPaintEvent* event)
         return;
 
     painter.setRenderHint(QPainter::Antialiasing);
+    paintCheckerboard(&painter, event->rect());
     painter.save();
     painter.translate(offset);
     painter.scale(zoomFactor, zoomFactor);
@@ -429,6 +445,20 @@ void MainView::paintEvent(QPaintEvent* event)
             currentTool->paint(&painter);
     }
     painter.restore();
+}
+
+void MainView::paintCheckerboard(QPainter* painter, const QRect& exposed)
+{
+    const QImage* picture = document->imageLayer ? document->imageLayer->image : nullptr;
+    if (!picture || !picture->hasAlphaChannel())
+        return;
+    const QRectF shown(offset, QSizeF(picture->size()) * double(zoomFactor));
+    const QRectF area = shown.intersected(QRectF(exposed));
+    if (area.isEmpty())
+        return;
+    // Anchored to the picture's corner, so that the squares move with it when it is panned.
+    painter->setBrushOrigin(offset.toPoint());
+    painter->fillRect(area, checkerboard);
 }
 
 void MainView::resizeEvent(QResizeEvent*)

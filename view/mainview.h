@@ -1,6 +1,7 @@
 #ifndef MAINVIEW_H
 #define MAINVIEW_H
 
+#include <QBrush>
 #include <QList>
 #include <QPointF>
 #include <QWidget>
@@ -110,11 +111,17 @@ private:
     QSize pictureSize() const;
     // Makes `tool` current without ending anything: the callers have done that already.
     void showTool(LayerTool* tool);
+    // Fills the part of `exposed` that shows the picture with the checkerboard, which its
+    // transparent pixels let through. Nothing for a picture without an alpha channel.
+    void paintCheckerboard(QPainter* painter, const QRect& exposed);
     // Drops a layer that is being destroyed while still listed, so that no dangling pointer is
     // painted or touched later.
     void forgetLayer(QObject* layer);
     // The same for a tool deleted while it is current or saved.
     void forgetTool(QObject* tool);
+
+    // Two squares of each shade, tiled in widget pixels at every zoom.
+    QBrush checkerboard;
 };
 
 #endif

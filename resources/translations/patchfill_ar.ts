@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar" sourcelanguage="en">
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Patchfill Help</source>
+        <translation>مساعدة Patchfill</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>المحتويات</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open...</source>
@@ -384,6 +399,18 @@ Do you want to replace it?</source>
     <message>
         <source>Open</source>
         <translation>فتح</translation>
+    </message>
+    <message>
+        <source>Filled in %1 s</source>
+        <translation>تمت التعبئة في %1 ثانية</translation>
+    </message>
+    <message>
+        <source>Fill cancelled. The picture is unchanged.</source>
+        <translation>أُلغيت التعبئة. لم تتغير الصورة.</translation>
+    </message>
+    <message>
+        <source>Picture copied to the clipboard</source>
+        <translation>نُسخت الصورة إلى الحافظة</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Patchfill Help</source>
+        <translation>Patchfill-Hilfe</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open...</source>
@@ -384,6 +399,18 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Open</source>
         <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Filled in %1 s</source>
+        <translation>In %1 s gefüllt</translation>
+    </message>
+    <message>
+        <source>Fill cancelled. The picture is unchanged.</source>
+        <translation>Füllen abgebrochen. Das Bild ist unverändert.</translation>
+    </message>
+    <message>
+        <source>Picture copied to the clipboard</source>
+        <translation>Bild in die Zwischenablage kopiert</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Patchfill Help</source>
+        <translation>Ayuda de Patchfill</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Contenido</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open...</source>
@@ -384,6 +399,18 @@ Do you want to replace it?</source>
     <message>
         <source>Open</source>
         <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Filled in %1 s</source>
+        <translation>Rellenado en %1 s</translation>
+    </message>
+    <message>
+        <source>Fill cancelled. The picture is unchanged.</source>
+        <translation>Relleno cancelado. La imagen no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>Picture copied to the clipboard</source>
+        <translation>Imagen copiada al portapapeles</translation>
     </message>
 </context>
 <context>

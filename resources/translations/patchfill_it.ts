@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it" sourcelanguage="en">
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Patchfill Help</source>
+        <translation>Guida di Patchfill</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Sommario</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open...</source>
@@ -384,6 +399,18 @@ Vuoi sostituirlo?</translation>
     <message>
         <source>Open</source>
         <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Filled in %1 s</source>
+        <translation>Riempito in %1 s</translation>
+    </message>
+    <message>
+        <source>Fill cancelled. The picture is unchanged.</source>
+        <translation>Riempimento annullato. L&apos;immagine è invariata.</translation>
+    </message>
+    <message>
+        <source>Picture copied to the clipboard</source>
+        <translation>Immagine copiata negli appunti</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Patchfill Help</source>
+        <translation>Patchfill ヘルプ</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>目次</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open...</source>
@@ -384,6 +399,18 @@ Do you want to replace it?</source>
     <message>
         <source>Open</source>
         <translation>開く</translation>
+    </message>
+    <message>
+        <source>Filled in %1 s</source>
+        <translation>%1 秒で塗りつぶしました</translation>
+    </message>
+    <message>
+        <source>Fill cancelled. The picture is unchanged.</source>
+        <translation>塗りつぶしをキャンセルしました。画像は変更されていません。</translation>
+    </message>
+    <message>
+        <source>Picture copied to the clipboard</source>
+        <translation>画像をクリップボードにコピーしました</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Patchfill Help</source>
+        <translation>Ajuda do Patchfill</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Conteúdo</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open...</source>
@@ -384,6 +399,18 @@ Deseja substituí-lo?</translation>
     <message>
         <source>Open</source>
         <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Filled in %1 s</source>
+        <translation>Preenchido em %1 s</translation>
+    </message>
+    <message>
+        <source>Fill cancelled. The picture is unchanged.</source>
+        <translation>Preenchimento cancelado. A imagem não foi alterada.</translation>
+    </message>
+    <message>
+        <source>Picture copied to the clipboard</source>
+        <translation>Imagem copiada para a área de transferência</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr" sourcelanguage="en">
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Patchfill Help</source>
+        <translation>Patchfill Yardımı</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Geri</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>İçindekiler</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open...</source>
@@ -384,6 +399,18 @@ Değiştirmek istiyor musunuz?</translation>
     <message>
         <source>Open</source>
         <translation>Aç</translation>
+    </message>
+    <message>
+        <source>Filled in %1 s</source>
+        <translation>%1 saniyede dolduruldu</translation>
+    </message>
+    <message>
+        <source>Fill cancelled. The picture is unchanged.</source>
+        <translation>Doldurma iptal edildi. Resim değiştirilmedi.</translation>
+    </message>
+    <message>
+        <source>Picture copied to the clipboard</source>
+        <translation>Resim panoya kopyalandı</translation>
     </message>
 </context>
 <context>
