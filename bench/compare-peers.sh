@@ -35,6 +35,9 @@
 #   KERNELS     also runs patchfill-cli with each of these scoring kernels forced through
 #               PATCHFILL_KERNELS, e.g. "scalar avx2 avx512", in the same turns, and prints a
 #               line for each below its case with its ratio to the fastest of them
+#   BASELINE    another build's patchfill-cli (e.g. of the code before a change), run in the
+#               same turns; a line below each case gives its times and patchfill-cli's ratio
+#               to it
 #   KEEP        a folder to copy every result into, to look at them
 #   CASES       only the cases whose names contain one of these words, e.g. "2560x1600 4000x2250"
 #
@@ -251,6 +254,7 @@ command_for() {
         pf) command=("$cli" --quiet --seed 1 "${quality[@]}" "$2" "$3" "$4") ;;
         pf-*) command=(env "PATCHFILL_KERNELS=${1#pf-}" "$cli" --quiet --seed 1 "${quality[@]}"
                        "$2" "$3" "$4") ;;
+        base) command=("$BASELINE" --quiet --seed 1 "${quality[@]}" "$2" "$3" "$4") ;;
         gmic) command=(gmic -v -1 "$2" "$3" "inpaint_matchpatch[0]" "[1]" "output[0]"
                        "$4${quality:+,95}") ;;
         telea) command=("$python" -c "$telea" "$2" "$3" "$4") ;;
@@ -278,6 +282,18 @@ print_kernels() {
     done
 }
 
+# Below a case: the baseline build's median, CPU seconds and peak, and patchfill-cli's time as
+# a share of it.
+print_baseline() {
+    local format=$1
+    [ -n "${BASELINE:-}" ] || return 0
+    local t
+    t=$(median "base.$format")
+    printf '    baseline %-20s wall %6s s, cpu %6s s, peak %5s MB, patchfill-cli / baseline %s\n' \
+        "$(basename "$BASELINE")" "$t" "$(cpu_per_run "base.$format")" \
+        "$(( ${peak[base.$format]:-0} / 1024 ))" "$(ratio "$(median "pf.$format")" "$t")"
+}
+
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN {
         if (a == "failed" || a == "-" || b == "failed" || b <= 0) print "-"
@@ -285,6 +301,7 @@ ratio() {
 }
 
 echo "patchfill-cli: $cli"
+[ -n "${BASELINE:-}" ] && echo "baseline: $BASELINE"
 echo "peers: ${peers:-none}," \
      "G'MIC: $(dpkg-query -W -f='${Version}' gmic 2>/dev/null || echo not installed)," \
      "OpenCV: $("$python" -c 'import cv2; print(cv2.__version__)')," \
@@ -320,7 +337,8 @@ print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
     wall=() cpu=() peak=()
     for ((run = 0; run < runs; run++)); do
         for format in $outputs; do
-            for program in pf $peers $(printf 'pf-%s ' ${KERNELS:-}); do
+            # (printf with no KERNELS would still print "pf-" once.)
+            for program in pf ${BASELINE:+base} $peers ${KERNELS:+$(printf 'pf-%s ' $KERNELS)}; do
                 output=$work/out/$name-$program.$format
                 command_for "$program" "$picture" "$mask" "$output"
                 time_run "$program.$format" "$output" "${command[@]}"
@@ -337,6 +355,7 @@ print(f"{m.shape[1]}x{m.shape[0]} {100.0 * (m > 127).mean():.1f}%")' "$mask")
             "$(cpu_per_run "telea.$format")" "$(( ${peak[pf.$format]:-0} / 1024 ))" \
             "$(( ${peak[telea.$format]:-0} / 1024 ))"
         print_kernels "$format"
+        print_baseline "$format"
     done
     # The goals are the JPEG's (or the first format's) times, on the generated pictures.
     [ "$kind" = generated ] || continue

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 std::thread startThread(std::function<void()> body)
@@ -29,6 +33,43 @@ void Doorbell::pause()
     __builtin_ia32_pause();
 #elif defined(__aarch64__)
     asm volatile("yield");
+#endif
+}
+
+bool Doorbell::machineBusy()
+{
+#if defined(RUSAGE_THREAD)
+    using Clock = std::chrono::steady_clock;
+    // Asking the system takes some microseconds, a round of a level a few hundred: the answer
+    // is kept for a while.
+    constexpr auto AskEvery = std::chrono::milliseconds(1);
+    // On a busy machine the system takes the processor from a running thread every few
+    // milliseconds; on an idle one a thread is put aside now and then for a moment (a system
+    // task), which says nothing. So two switches at most this far apart make the machine
+    // busy, for as long again after the last one.
+    constexpr auto BusyFor = std::chrono::milliseconds(20);
+    struct Seen {
+        long switches = -1;   // involuntary context switches of the thread when last asked
+        Clock::time_point asked;
+        Clock::time_point last, before;   // when the last two new switches were seen
+    };
+    thread_local Seen seen;
+    const Clock::time_point now = Clock::now();
+    if (seen.switches < 0 || now - seen.asked >= AskEvery) {
+        rusage usage;
+        if (getrusage(RUSAGE_THREAD, &usage) == 0) {
+            const long fresh = seen.switches < 0 ? 0 : usage.ru_nivcsw - seen.switches;
+            if (fresh > 0) {
+                seen.before = fresh > 1 ? now : seen.last;
+                seen.last = now;
+            }
+            seen.switches = usage.ru_nivcsw;
+        }
+        seen.asked = now;
+    }
+    return now - seen.last < BusyFor && seen.last - seen.before < BusyFor;
+#else
+    return false;
 #endif
 }
 

@@ -21,8 +21,10 @@ extern HelperStart startHelper;
 
 // Where the threads of a level wait for each other. The partner a thread waits for is at work and
 // usually about to finish, so the waiter may spin a while (spinTime) before it sleeps; then the
-// processor goes to a busy machine's other threads. ring() wakes the sleepers after a change that
-// they may be waiting for.
+// processor goes to a busy machine's other threads. On a machine with more threads to run than
+// processors it sleeps at once: there a spinning thread takes the processor from the others,
+// its partner perhaps among them, and the system's fair share charges the spin to the fill.
+// ring() wakes the sleepers after a change that they may be waiting for.
 class Doorbell
 {
 public:
@@ -50,7 +52,7 @@ private:
     template <typename Ready>
     bool spin(Ready ready)
     {
-        if (spinTime.count() <= 0)
+        if (spinTime.count() <= 0 || machineBusy())
             return ready();
         const auto until = std::chrono::steady_clock::now() + spinTime;
         for (int spins = 1;; ++spins) {
@@ -62,6 +64,8 @@ private:
         }
     }
     static void pause();
+    // Whether the system has lately put the calling thread aside for another one.
+    static bool machineBusy();
 
     const std::chrono::microseconds spinTime;
     std::atomic<int> sleepers{0};

@@ -20,7 +20,8 @@ struct SynthesisTuning {
     bool hugePages = true;
     // The memory of targets and random candidates requested a few steps ahead of its use.
     bool prefetch = true;
-    // A thread waiting for its partners spins for up to 100 microseconds before it sleeps.
+    // A thread waiting for its partners spins for up to 100 microseconds before it sleeps,
+    // unless the system keeps putting it aside for other threads (a busy machine).
     bool spinWait = true;
     // The coarsest level compares first the neighbours that cost most against the typical
     // source, so that most candidates are dropped after fewer of them.
