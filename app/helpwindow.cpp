@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPointer>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -17,6 +19,7 @@
 #include <QWindow>
 
 #include "preferencekeys.h"
+#include "startup.h"
 
 const QUrl HelpWindow::HomePage(QStringLiteral("qrc:/manual/index.html"));
 
@@ -24,11 +27,44 @@ namespace {
 
 QPointer<HelpWindow> openWindow;
 
+const QString ManualFolder = QStringLiteral("/manual/");
+
 // The page a link leads to, without its anchor.
 QUrl pageOf(const QUrl& url)
 {
     return url.adjusted(QUrl::RemoveFragment);
 }
+
+// The browser of the help window: a link or a list entry names a page in English or in the
+// window's language, and the browser shows it in the window's language where it can.
+class ManualBrowser : public QTextBrowser
+{
+public:
+    explicit ManualBrowser(const HelpWindow* window) : window(window) {}
+
+    using QTextBrowser::setSource;
+    void setSource(const QUrl& name) override
+    {
+        QTextBrowser::setSource(window->pageInLanguage(name.isRelative() ? source().resolved(name)
+                                                                         : name));
+    }
+
+    // A translated page names the style sheet and pictures as if they were beside it; they are
+    // the English ones, in the folder above the language's, of which no copy is kept.
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QVariant data = QTextBrowser::loadResource(type, name);
+        if (!data.isNull() || type == QTextDocument::HtmlResource)
+            return data;
+        if (name.isRelative())
+            return QTextBrowser::loadResource(type, HelpWindow::HomePage.resolved(name));
+        const QUrl english = window->pageInLanguage(name);
+        return english != name ? QTextBrowser::loadResource(type, english) : data;
+    }
+
+private:
+    const HelpWindow* const window;
+};
 
 } // namespace
 
@@ -43,10 +79,12 @@ static void initManual()
     Q_UNUSED(registered);
 }
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), language(currentInterfaceLanguage())
 {
     initManual();
     createWidgets();
+    addShortcuts();
     fillContents();
     readSettings();
     browser->setSource(HomePage);
@@ -81,6 +119,21 @@ HelpWindow* HelpWindow::instance()
     return openWindow;
 }
 
+QUrl HelpWindow::pageInLanguage(const QUrl& page) const
+{
+    if (page.scheme() != "qrc" || !page.path().startsWith(ManualFolder))
+        return page;
+    QString name = page.path().mid(ManualFolder.size());
+    const QString languageFolder = language + '/';
+    if (name.startsWith(languageFolder))
+        name.remove(0, languageFolder.size());
+    QUrl shown = page;
+    shown.setPath(ManualFolder + languageFolder + name);
+    if (!QFile::exists(':' + shown.path()))
+        shown.setPath(ManualFolder + name);
+    return shown;
+}
+
 void HelpWindow::createWidgets()
 {
     backButton = new QToolButton;
@@ -89,7 +142,7 @@ void HelpWindow::createWidgets()
     homeButton = new QToolButton;
     homeButton->setText(tr("Contents"));
 
-    browser = new QTextBrowser;
+    browser = new ManualBrowser(this);
     // Pages and pictures come from the resources; links that leave the manual go to the
     // desktop's browser.
     browser->setOpenExternalLinks(true);
@@ -120,24 +173,39 @@ void HelpWindow::createWidgets()
     resize(900, 650);
 }
 
+// Escape and the desktop's Close key close the manual. The main window binds Close to closing
+// the picture; both are shortcuts of their own window, so a key pressed in the manual closes the
+// manual alone.
+void HelpWindow::addShortcuts()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    keys << QKeySequence(Qt::Key_Escape);
+    for (const QKeySequence& key : qAsConst(keys)) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
+}
+
 // The list holds the contents page and then every page it links to, in its order and under
-// the links' own words, so that a page added to the contents page appears here too.
+// the links' own words, so that a page added to the contents page appears here too. The words
+// are those of the contents page in the window's language, the pages the ones shown for them.
 void HelpWindow::fillContents()
 {
+    const QUrl homePage = pageInLanguage(HomePage);
     auto* home = new QListWidgetItem(tr("Contents"), contents);
-    home->setData(Qt::UserRole, HomePage);
+    home->setData(Qt::UserRole, homePage);
 
-    QFile file(":" + HomePage.path());
+    QFile file(":" + homePage.path());
     if (!file.open(QIODevice::ReadOnly))
         return;
     QTextDocument index;
     index.setHtml(QString::fromUtf8(file.readAll()));
-    QList<QUrl> listed{HomePage};
+    QList<QUrl> listed{homePage};
     for (QTextBlock block = index.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString href = fragment.charFormat().anchorHref();
-            const QUrl page = pageOf(HomePage.resolved(QUrl(href)));
+            const QUrl page = pageInLanguage(pageOf(homePage.resolved(QUrl(href))));
             if (href.isEmpty() || page.scheme() != "qrc" || listed.contains(page))
                 continue;
             listed.append(page);

@@ -78,10 +78,53 @@ sizes=(16 22 24 32 48 64 128 256)
     if [ "$cli" = with-cli ]; then echo usr/share/man/man1/patchfill-cli.1.gz; fi
     (cd "$src/docs" && find manual -type f \( -name '*.html' -o -name '*.css' -o -name '*.png' \)) \
         | sed 's|^|usr/share/doc/patchfill/|'
+    # The translated pages the build wrote (resources/manual/<lang>/), and in each language's
+    # folder the links to the English style sheet and pictures.
+    if [ -d "$build/resources/manual" ]; then
+        (cd "$build/resources" && find manual -mindepth 2 -type f -name '*.html') \
+            | sed 's|^|usr/share/doc/patchfill/|'
+        for folder in "$build"/resources/manual/*/; do
+            [ -d "$folder" ] || continue
+            echo "usr/share/doc/patchfill/manual/$(basename "$folder")/manual.css"
+            echo "usr/share/doc/patchfill/manual/$(basename "$folder")/pictures"
+        done
+    fi
     echo usr/share/metainfo/$app.metainfo.xml
 } | sort > "$work/expected"
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) > "$work/actual"
 diff -u "$work/expected" "$work/actual" >&2 || fail "the package's files differ from the list above"
+
+# A language whose manual is fully translated has every page po4a translates in the package, in
+# that language (as HTML names it: nb, pt-BR, zh-CN), and the style sheet and pictures are found
+# from its folder as a browser finds them.
+doc=$root/usr/share/doc/patchfill/manual
+translated=0
+# The pages po4a translates (a page not listed there yet is English in every language).
+pages=$(sed -n 's|^\[type: xhtml\] docs/manual/\([^ ]*\.html\) .*|\1|p' \
+        "$src/resources/translations/manual/po4a.cfg")
+[ -n "$pages" ] || fail "po4a.cfg lists no page of the manual"
+for po in "$src"/resources/translations/manual/*.po; do
+    lang=$(basename "$po" .po)
+    if LC_ALL=C msgfmt --statistics -o /dev/null "$po" 2>&1 | grep -Eq 'untranslated|fuzzy'; then
+        continue
+    fi
+    for name in $pages; do
+        page=$doc/$lang/$name
+        if [ ! -f "$page" ]; then
+            fail "the manual in $lang lacks ${page#"$root"/}"
+        elif ! grep -Eq "<html lang=\"${lang%%_*}(-[A-Za-z]+)?\"( dir=\"rtl\")?>" "$page"; then
+            fail "${page#"$root"/} is not in $lang"
+        else
+            translated=$((translated + 1))
+        fi
+    done
+    for picture in "$src"/docs/manual/pictures/*.png; do
+        [ -f "$doc/$lang/pictures/$(basename "$picture")" ] \
+            || fail "$lang/pictures lacks $(basename "$picture")"
+    done
+    [ -f "$doc/$lang/manual.css" ] || fail "$lang/manual.css is not the style sheet"
+done
+echo "translated pages of the manual checked: $translated"
 
 for exe in usr/bin/patchfill usr/bin/patchfill-cli; do
     if [ -e "$root/$exe" ] && [ ! -x "$root/$exe" ]; then fail "$exe is not executable"; fi

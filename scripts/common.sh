@@ -1,9 +1,10 @@
 # Shared by run.sh and test.sh: installs missing Debian packages and builds the project.
 
-# Packages the program needs to build and run.
+# Packages the program needs to build and run; po4a writes the translated manual.
 BUILD_PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
     libqt5svg5-dev qt5-image-formats-plugins kimageformat-plugins libopencv-core-dev
-    libopencv-imgproc-dev libexiv2-dev zlib1g-dev libpng-dev libbrotli-dev qttranslations5-l10n)
+    libopencv-imgproc-dev libexiv2-dev zlib1g-dev libpng-dev libbrotli-dev qttranslations5-l10n
+    po4a libgimp2.0-dev)
 
 # Installs the packages given that are not installed yet. As root it runs apt-get; otherwise it
 # prints the command to run and stops.

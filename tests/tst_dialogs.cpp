@@ -491,7 +491,8 @@ void tst_Dialogs::welcomeOpensVendorPages()
     QPointer<HelpWindow> help = HelpWindow::instance();
     QVERIFY(help);
     QVERIFY(help->isVisible());
-    QCOMPARE(help->browser->source(), HelpWindow::HomePage);
+    // The contents page, in the language an earlier test may have chosen.
+    QCOMPARE(help->browser->source(), help->pageInLanguage(HelpWindow::HomePage));
     delete help;
 
     // The pages whose addresses the build gives; none by default.

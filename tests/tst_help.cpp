@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
@@ -27,15 +28,42 @@ namespace {
 
 const QString ManualFolder = ":/manual";
 
+// Esperanto, a language of the interface in this test only (helpfixture.qrc), whose manual has
+// two translated pages: the contents and the donor area.
+const QString Fixture = "eo";
+
 QUrl pageUrl(const QString& fileName)
 {
     return HelpWindow::HomePage.resolved(QUrl(fileName));
+}
+
+// Makes `language` the interface language of the windows made from now on, as the preferences do.
+void chooseLanguage(const QString& language)
+{
+    QSettings().setValue(PreferenceKeys::Locale, language);
+    QCOMPARE(currentInterfaceLanguage(), language);
+}
+
+// The languages the manual has pages in (the build's and the fixture's).
+QStringList manualLanguages()
+{
+    QStringList languages = QDir(ManualFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    languages.removeAll("pictures");
+    return languages;
 }
 
 QString pageText(const QUrl& page)
 {
     QFile file(":" + page.path());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The text of a page as the help window shows it.
+QString renderedText(const QUrl& page)
+{
+    QTextDocument document;
+    document.setHtml(pageText(page));
+    return document.toPlainText();
 }
 
 // A page as the help window reads it: its links, the anchors it defines and its pictures.
@@ -99,9 +127,19 @@ private slots:
     void picturesLoad_data();
     void picturesLoad();
     void shortcutTableMatchesTheActions();
+    void showsTheManualInTheInterfaceLanguage_data();
+    void showsTheManualInTheInterfaceLanguage();
+    void contentsListFollowsTheLanguage();
+    void rightToLeftLanguagesReadFromTheRight_data();
+    void rightToLeftLanguagesReadFromTheRight();
+    void closeKeysCloseTheManualAlone_data();
+    void closeKeysCloseTheManualAlone();
 
 private:
-    static QStringList pages();
+    // The pages of the manual in English, or in `language`: "de/index.html", ...
+    static QStringList pages(const QString& language = QString());
+    // Rows of the pages in English and in every language the build translated the manual into.
+    static void addPageRows(bool withFixture);
 };
 
 void tst_Help::initTestCase()
@@ -116,6 +154,8 @@ void tst_Help::init()
 {
     QSettings().clear();
     QSettings().setValue(PreferenceKeys::ShowFirstStartScreen, false);
+    // English, whatever the language of the machine running the test.
+    QSettings().setValue(PreferenceKeys::Locale, "en");
 }
 
 void tst_Help::cleanup()
@@ -123,9 +163,26 @@ void tst_Help::cleanup()
     delete HelpWindow::instance();
 }
 
-QStringList tst_Help::pages()
+QStringList tst_Help::pages(const QString& language)
 {
-    return QDir(ManualFolder).entryList({"*.html"}, QDir::Files, QDir::Name);
+    const QString folder = language.isEmpty() ? QString() : language + '/';
+    QStringList result;
+    for (const QString& name :
+         QDir(ManualFolder + '/' + folder).entryList({"*.html"}, QDir::Files, QDir::Name))
+        result << folder + name;
+    return result;
+}
+
+void tst_Help::addPageRows(bool withFixture)
+{
+    QTest::addColumn<QString>("fileName");
+    QStringList all = pages();
+    QVERIFY(all.contains("index.html"));
+    for (const QString& language : manualLanguages())
+        if (withFixture || language != Fixture)
+            all << pages(language);
+    for (const QString& fileName : all)
+        QTest::newRow(qPrintable(fileName)) << fileName;
 }
 
 void tst_Help::f1OpensOneWindowBesideTheMainWindow()
@@ -230,18 +287,20 @@ void tst_Help::contentsListsEveryPage()
     QCOMPARE(help.contents->currentRow(), 0);
 }
 
+// Every page in English and every page the build translated (a translator may have changed a
+// link's address), with the links resolved as the help window of its language resolves them.
 void tst_Help::linksStayInsideTheManual_data()
 {
-    QTest::addColumn<QString>("fileName");
-    const QStringList all = pages();
-    QVERIFY(all.contains("index.html"));
-    for (const QString& fileName : all)
-        QTest::newRow(qPrintable(fileName)) << fileName;
+    // The fixture's contents page lists two pages only.
+    addPageRows(false);
 }
 
 void tst_Help::linksStayInsideTheManual()
 {
     QFETCH(QString, fileName);
+    const QString language = fileName.contains('/') ? fileName.section('/', 0, 0) : "en";
+    chooseLanguage(language);
+    HelpWindow help;
     const QUrl page = pageUrl(fileName);
     const Page read = readPage(page);
     QVERIFY(!read.links.isEmpty());
@@ -249,7 +308,7 @@ void tst_Help::linksStayInsideTheManual()
     QStringList broken;
     QSet<QString> linkedPages;
     for (const QString& link : read.links) {
-        const QUrl target = page.resolved(QUrl(link));
+        const QUrl target = help.pageInLanguage(page.resolved(QUrl(link)));
         const QUrl targetPage = target.adjusted(QUrl::RemoveFragment);
         if (target.scheme() != "qrc" || !QFile::exists(":" + targetPage.path())) {
             broken << link + " (no page)";
@@ -262,10 +321,10 @@ void tst_Help::linksStayInsideTheManual()
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(", ")));
 
     // The contents page leads to every page, and every page leads back to it.
-    if (fileName == "index.html") {
+    if (page.fileName() == "index.html") {
         const QStringList all = pages();
         QSet<QString> others(all.begin(), all.end());
-        others.remove(fileName);
+        others.remove("index.html");
         QCOMPARE(linkedPages, others);
     } else {
         QVERIFY(linkedPages.contains("index.html"));
@@ -310,18 +369,19 @@ void tst_Help::followingLinksShowsTheirPages()
     QCOMPARE(help.browser->source(), HelpWindow::HomePage);
 }
 
+// A translated page takes the English style sheet and pictures, of which it has no copy.
 void tst_Help::picturesLoad_data()
 {
-    QTest::addColumn<QString>("fileName");
-    for (const QString& fileName : pages())
-        QTest::newRow(qPrintable(fileName)) << fileName;
+    addPageRows(true);
 }
 
 void tst_Help::picturesLoad()
 {
     QFETCH(QString, fileName);
+    chooseLanguage(fileName.contains('/') ? fileName.section('/', 0, 0) : "en");
     HelpWindow help;
     help.browser->setSource(pageUrl(fileName));
+    QCOMPARE(help.browser->source(), pageUrl(fileName));
 
     // The style sheet and every picture, found as the browser finds them from the page.
     const QVariant style =
@@ -412,6 +472,128 @@ void tst_Help::shortcutTableMatchesTheActions()
     for (QShortcut* shortcut : window.findChildren<QShortcut*>())
         QVERIFY2(all.contains(shortcut->key().toString(QKeySequence::PortableText)),
                  qPrintable(shortcut->key().toString()));
+}
+
+// The manual opens in the interface language; a page reached by a link or by its English address
+// is shown in that language where it has been translated, else in English.
+void tst_Help::showsTheManualInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("start");     // the page asked for first; empty: the contents
+    QTest::addColumn<QString>("link");      // the words of the link then clicked, if any
+    QTest::addColumn<QString>("expected");  // the page shown
+    QTest::newRow("contents") << "" << "" << "eo/index.html";
+    QTest::newRow("English address of a translated page") << "donor.html" << "" << "eo/donor.html";
+    QTest::newRow("link to a translated page") << "" << "La donanta areo" << "eo/donor.html";
+    QTest::newRow("link to a page without translation")
+            << "" << "Marki la objekton" << "marking.html";
+    QTest::newRow("link to a place on a page without translation")
+            << "donor.html" << "markilon" << "marking.html#marker";
+    QTest::newRow("back to the contents from a translated page")
+            << "donor.html" << "enhavon" << "eo/index.html";
+}
+
+void tst_Help::showsTheManualInTheInterfaceLanguage()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, link);
+    QFETCH(QString, expected);
+    chooseLanguage(Fixture);
+    HelpWindow* help = HelpWindow::showManual();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    if (!start.isEmpty())
+        help->browser->setSource(pageUrl(start));
+    if (!link.isEmpty())
+        clickLink(help->browser, link);
+    QCOMPARE(help->browser->source(), pageUrl(expected));
+    QCOMPARE(help->browser->toPlainText(), renderedText(pageUrl(expected)));
+}
+
+void tst_Help::contentsListFollowsTheLanguage()
+{
+    chooseLanguage(Fixture);
+    HelpWindow help;
+    QStringList listed;
+    for (int i = 0; i < help.contents->count(); ++i)
+        listed << help.contents->item(i)->text() + " "
+                          + help.contents->item(i)->data(Qt::UserRole).toUrl().path();
+    QCOMPARE(listed, QStringList({"Contents /manual/eo/index.html",
+                                  "La donanta areo /manual/eo/donor.html",
+                                  "Marki la objekton /manual/marking.html"}));
+}
+
+// The pages of a language written from right to left (Arabic) are laid out from the right, in
+// the help window and in a browser alike.
+void tst_Help::rightToLeftLanguagesReadFromTheRight_data()
+{
+    QTest::addColumn<QString>("fileName");
+    for (const QString& language : manualLanguages())
+        if (QLocale(language).textDirection() == Qt::RightToLeft)
+            for (const QString& fileName : pages(language))
+                QTest::newRow(qPrintable(fileName)) << fileName;
+}
+
+void tst_Help::rightToLeftLanguagesReadFromTheRight()
+{
+    QFETCH(QString, fileName);
+    QTextDocument document;
+    document.setHtml(pageText(pageUrl(fileName)));
+    // Command lines and key names stay as they are written.
+    const auto inTheLanguage = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.isLetter() && c.script() != QChar::Script_Latin
+                   && c.script() != QChar::Script_Common;
+        });
+    };
+    int blocks = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!inTheLanguage(block.text()))
+            continue;
+        ++blocks;
+        QVERIFY2(block.textDirection() == Qt::RightToLeft, qPrintable(block.text()));
+    }
+    QVERIFY(blocks > 0);
+}
+
+// Escape and the desktop's Close keys close the manual, not the picture that the main window's
+// Close (the same key) would close.
+void tst_Help::closeKeysCloseTheManualAlone_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close))
+        QTest::newRow(qPrintable(key.toString(QKeySequence::PortableText))) << key;
+}
+
+void tst_Help::closeKeysCloseTheManualAlone()
+{
+    QFETCH(QKeySequence, key);
+    QTemporaryDir dir;
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString fileName = dir.filePath("picture.png");
+    QVERIFY(picture.save(fileName));
+    auto* window = new ScriptedWindow;
+    QScopedPointer<ScriptedWindow> owner(window);
+    window->show();
+    window->loadFile(fileName);
+    // The window names the picture it shows.
+    QVERIFY(!window->windowFilePath().isEmpty());
+
+    QPointer<HelpWindow> help = HelpWindow::showManual();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    help->browser->setFocus();
+    QTest::keySequence(help->browser, key);
+    QTRY_VERIFY(!help);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->windowFilePath().isEmpty());
+
+    // The main window's Close still closes the picture.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (key.matches(QKeySequence(QKeySequence::Close)) == QKeySequence::ExactMatch) {
+        QTest::keySequence(window, key);
+        QVERIFY(window->windowFilePath().isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_Help)

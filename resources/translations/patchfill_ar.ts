@@ -412,6 +412,48 @@ Do you want to replace it?</source>
         <source>Picture copied to the clipboard</source>
         <translation>نُسخت الصورة إلى الحافظة</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>فرشاة الإزالة</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>الطلاء فوق كائن صغير: يُزال عندما تحرر الزر</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>عملية ملء قيد التشغيل.
+هل تريد إيقافها وإغلاق النافذة؟</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>إيقاف وإغلاق</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>متابعة الملء</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>تعذّر ترميز الصورة بهذا التنسيق.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>تم رفض الإذن: المجلد أو الملف محمي من الكتابة.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>القرص ممتلئ.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>القرص للقراءة فقط.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>المجلد غير موجود.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

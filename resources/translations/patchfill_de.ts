@@ -412,6 +412,48 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Picture copied to the clipboard</source>
         <translation>Bild in die Zwischenablage kopiert</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Entfernen-Pinsel</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Kleines Objekt übermalen: Es wird entfernt, sobald Sie die Maustaste loslassen</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>Ein Füllvorgang läuft.
+Möchten Sie ihn abbrechen und das Fenster schließen?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Abbrechen und schließen</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Weiter füllen</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>Das Bild konnte nicht in diesem Format kodiert werden.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>Zugriff verweigert: Der Ordner oder die Datei ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>Der Datenträger ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Der Ordner existiert nicht.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -412,6 +412,48 @@ Do you want to replace it?</source>
         <source>Picture copied to the clipboard</source>
         <translation>Imagen copiada al portapapeles</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Pincel para quitar</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Pintar sobre un objeto pequeño: se quita al soltar el botón</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>Hay un relleno en curso.
+¿Desea detenerlo y cerrar la ventana?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Detener y cerrar</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Seguir rellenando</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>No se pudo codificar la imagen en este formato.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>Permiso denegado: la carpeta o el archivo está protegido contra escritura.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>El disco está lleno.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>El disco es de solo lectura.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>La carpeta no existe.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -412,6 +412,48 @@ Voulez-vous le remplacer ?</translation>
         <source>Picture copied to the clipboard</source>
         <translation>Image copiée dans le presse-papiers</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Pinceau de suppression</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Peindre sur un petit objet : il est supprimé dès que vous relâchez le bouton</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>Un remplissage est en cours.
+Voulez-vous l&apos;arrêter et fermer la fenêtre ?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Arrêter et fermer</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Continuer le remplissage</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>L&apos;image n&apos;a pas pu être encodée dans ce format.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>Permission refusée : le dossier ou le fichier est protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Le disque est plein.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>Le disque est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Le dossier n&apos;existe pas.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -412,6 +412,48 @@ Vuoi sostituirlo?</translation>
         <source>Picture copied to the clipboard</source>
         <translation>Immagine copiata negli appunti</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Pennello di rimozione</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Dipingi sopra un piccolo oggetto: viene rimosso quando rilasci il pulsante</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>È in corso un riempimento.
+Interromperlo e chiudere la finestra?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Interrompi e chiudi</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Continua il riempimento</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>Impossibile codificare l&apos;immagine in questo formato.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>Permesso negato: la cartella o il file è protetto da scrittura.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Il disco è pieno.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>Il disco è di sola lettura.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>La cartella non esiste.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -412,6 +412,48 @@ Do you want to replace it?</source>
         <source>Picture copied to the clipboard</source>
         <translation>画像をクリップボードにコピーしました</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>除去ブラシ</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>小さなオブジェクトの上を塗ります。ボタンを放すと除去されます</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>塗りつぶしを実行中です。
+中止してウィンドウを閉じますか?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>中止して閉じる</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>塗りつぶしを続ける</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>この形式で画像をエンコードできませんでした。</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>アクセスが拒否されました。フォルダーまたはファイルが書き込み禁止です。</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>ディスクがいっぱいです。</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>ディスクは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>フォルダーが存在しません。</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -412,6 +412,48 @@ Do you want to replace it?</source>
         <source>Picture copied to the clipboard</source>
         <translation>이미지를 클립보드에 복사했습니다</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>제거 브러시</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>작은 개체 위에 칠합니다. 버튼을 놓으면 제거됩니다</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>채우기가 진행 중입니다.
+중지하고 창을 닫으시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>중지하고 닫기</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>계속 채우기</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>이 형식으로 그림을 인코딩할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>권한이 거부되었습니다. 폴더나 파일이 쓰기 금지되어 있습니다.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>디스크가 가득 찼습니다.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>디스크가 읽기 전용입니다.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>폴더가 존재하지 않습니다.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -412,6 +412,48 @@ Vil du erstatte den?</translation>
         <source>Picture copied to the clipboard</source>
         <translation>Bildet er kopiert til utklippstavlen</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Fjerningspensel</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Mal over et lite objekt: det fjernes når du slipper knappen</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>En utfylling pågår.
+Vil du stoppe den og lukke vinduet?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Stopp og lukk</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Fortsett utfyllingen</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>Bildet kunne ikke kodes i dette formatet.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>Ingen tilgang: mappen eller filen er skrivebeskyttet.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Disken er full.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>Disken er skrivebeskyttet.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Mappen finnes ikke.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

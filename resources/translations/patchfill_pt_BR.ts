@@ -412,6 +412,48 @@ Deseja substituí-lo?</translation>
         <source>Picture copied to the clipboard</source>
         <translation>Imagem copiada para a área de transferência</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Pincel de remoção</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Pintar sobre um objeto pequeno: ele é removido ao soltar o botão</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>Um preenchimento está em andamento.
+Deseja interrompê-lo e fechar a janela?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Interromper e fechar</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Continuar preenchendo</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>Não foi possível codificar a imagem neste formato.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>Permissão negada: a pasta ou o arquivo está protegido contra gravação.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>O disco está cheio.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>O disco é somente leitura.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>A pasta não existe.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

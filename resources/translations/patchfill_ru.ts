@@ -412,6 +412,48 @@ Do you want to replace it?</source>
         <source>Picture copied to the clipboard</source>
         <translation>Изображение скопировано в буфер обмена</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Кисть удаления</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Закрасить небольшой объект: он удаляется, как только вы отпустите кнопку</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>Идёт заполнение.
+Остановить его и закрыть окно?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Остановить и закрыть</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Продолжить заполнение</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>Не удалось закодировать изображение в этом формате.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>Доступ запрещён: папка или файл защищены от записи.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Диск заполнен.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>Диск доступен только для чтения.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Папка не существует.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

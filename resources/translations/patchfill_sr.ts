@@ -412,6 +412,48 @@ Do you want to replace it?</source>
         <source>Picture copied to the clipboard</source>
         <translation>Слика је копирана у оставу</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Четкица за уклањање</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Пребоји мали објекат: уклања се чим отпустиш дугме</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>Попуњавање је у току.
+Да ли желите да га зауставите и затворите прозор?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Заустави и затвори</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Настави попуњавање</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>Слика не може да се кодира у овом формату.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>Приступ је одбијен: фасцикла или датотека је заштићена од уписа.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Диск је пун.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>Диск је само за читање.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Фасцикла не постоји.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

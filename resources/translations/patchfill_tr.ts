@@ -412,6 +412,48 @@ Değiştirmek istiyor musunuz?</translation>
         <source>Picture copied to the clipboard</source>
         <translation>Resim panoya kopyalandı</translation>
     </message>
+    <message>
+        <source>Remove Brush</source>
+        <translation>Kaldırma Fırçası</translation>
+    </message>
+    <message>
+        <source>Paint over a small object: it is removed when you release the button</source>
+        <translation>Küçük bir nesnenin üzerini boya: düğmeyi bıraktığında kaldırılır</translation>
+    </message>
+    <message>
+        <source>A fill is running.
+Stop it and close the window?</source>
+        <translation>Bir doldurma işlemi sürüyor.
+Durdurup pencereyi kapatmak istiyor musunuz?</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Durdur ve kapat</translation>
+    </message>
+    <message>
+        <source>Keep Filling</source>
+        <translation>Doldurmaya devam et</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded in this format.</source>
+        <translation>Resim bu biçimde kodlanamadı.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the folder or the file is write-protected.</source>
+        <translation>İzin reddedildi: klasör veya dosya yazmaya karşı korumalı.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Disk dolu.</translation>
+    </message>
+    <message>
+        <source>The disk is read-only.</source>
+        <translation>Disk salt okunur.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Klasör mevcut değil.</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
