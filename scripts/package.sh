@@ -9,3 +9,5 @@ ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev
 build_project
 cd "$here/../build"
 cpack -G DEB
+# The GIMP plug-in's own package, gimp-plugin-patchfill_<version>_amd64.deb, beside it.
+bash "$here/../packaging/gimp-plugin/build-deb.sh" .

@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool dpkg-dev desktop-file-utils appstream lintian \
-    libheif-examples libavif-bin libjxl-tools webp
+    libheif-examples libavif-bin libjxl-tools webp gimp
 build_project
 cd "$here/../build"
 export QT_QPA_PLATFORM=offscreen
