@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "fillprogress.h"
 #include "fillrandom.h"
@@ -14,6 +15,13 @@
 namespace {
 
 constexpr std::int64_t CoarsestLevelPixels = 10000;
+// What a level's work is made of besides its probes, in probes, as the fill's times on
+// photographs from 9 to 48 megapixels bear out (bench/progress-shape.sh): a target costs about
+// as much again as TargetCost probes (its neighbourhood is gathered along a spiral, its random
+// candidates drawn, its pixel written), and a source tried by the exhaustive search of the
+// coarsest level about SourceCost probes, as most are dropped after their first group of probes.
+constexpr std::int64_t TargetCost = 1000;
+constexpr std::int64_t SourceCost = 20;
 
 // Seeds the finer level with the coarse solution: the even-row, even-column pixel of every 2x2
 // block under a filled coarse pixel takes the colour of the doubled source position, is labelled
@@ -82,6 +90,33 @@ cv::Mat carryUp(const cv::Mat& coarseLabels, const cv::Mat& coarseMap, cv::Mat& 
     return fineMap;
 }
 
+// The pixels of the hole (Target or Filled) and the Source pixels of a label raster.
+std::pair<std::int64_t, std::int64_t> holeAndSources(const cv::Mat& labels)
+{
+    std::int64_t hole = 0, sources = 0;
+    for (int r = 0; r < labels.rows; ++r) {
+        const auto* row = labels.ptr<std::uint8_t>(r);
+        for (int c = 0; c < labels.cols; ++c) {
+            hole += row[c] >= Filled;
+            sources += row[c] == Source;
+        }
+    }
+    return {hole, sources};
+}
+
+// Publishes the expected work of every level, coarsest first, as the progress counts levels.
+void publishWork(const std::vector<LevelParameters>& plan, const std::vector<cv::Mat>& labels,
+                 FillProgress& progress)
+{
+    const int count = static_cast<int>(plan.size());
+    for (int j = 0; j < count && count - 1 - j < MaxFillLevels; ++j) {
+        const auto [hole, sources] = holeAndSources(labels[j]);
+        progress.levelWork[count - 1 - j].store(FillEngine::levelWork(plan[j], hole, sources),
+                                                std::memory_order_relaxed);
+    }
+    progress.workKnown.store(true, std::memory_order_release);
+}
+
 } // namespace
 
 FillEngine::FillEngine(cv::Mat& picture, cv::Mat& labels, const cv::Mat& guide, double guideWeight)
@@ -122,6 +157,20 @@ std::vector<LevelParameters> FillEngine::levelPlan(cv::Size pictureSize)
     return plan;
 }
 
+std::int64_t FillEngine::levelWork(const LevelParameters& level, std::int64_t targets,
+                                   std::int64_t sources)
+{
+    if (targets <= 0 || sources <= 0)
+        return 0;
+    // Candidates: the seed from the coarser level, the shifted sources of the filled
+    // neighbours, and the random sources, or every source.
+    const std::int64_t probes = level.randomCandidates == 0
+            ? sources * SourceCost
+            : std::int64_t(1 + level.neighbourCount + level.randomCandidates)
+                    * level.neighbourCount;
+    return targets * (TargetCost + probes);
+}
+
 int FillEngine::threadCount(int threads)
 {
     if (threads > 0)
@@ -150,6 +199,7 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
     progress.levelCount.store(count, std::memory_order_relaxed);
     progress.levelPercent.store(0, std::memory_order_relaxed);
     progress.levelIndex.store(0, std::memory_order_relaxed);
+    progress.workKnown.store(false, std::memory_order_relaxed);
 
     // The pyramids and the source maps in huge pages, unless the tuning says otherwise.
     cv::MatAllocator* const allocator =
@@ -172,6 +222,8 @@ bool FillEngine::run(FillProgress& progress, const std::atomic<bool>& cancelled)
         cv::resize(guides[k - 1], guides[k], cv::Size(guideWidth, plan[k].size.height), 0, 0,
                    cv::INTER_LINEAR);
     }
+
+    publishWork(plan, labelLevels, progress);
 
     FillRandom random(seed);
     const int workers = threadCount(threads);

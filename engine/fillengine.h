@@ -58,6 +58,13 @@ public:
     // The thread count a fill uses for `threads`.
     static int threadCount(int threads);
 
+    // The work a level is expected to take, in probes (one known neighbour of a target compared
+    // with one candidate source), for `targets` pixels to fill and `sources` pixels to copy
+    // from; zero when there is nothing to fill or nothing to copy. run() publishes it for every
+    // level (FillProgress::levelWork) so that progress is weighed by it.
+    static std::int64_t levelWork(const LevelParameters& level, std::int64_t targets,
+                                  std::int64_t sources);
+
 private:
     void checkInputs() const;
 };
