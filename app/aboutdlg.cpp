@@ -28,8 +28,8 @@ QLabel* linkLabel(const QUrl& address)
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
 {
     auto* heading = new QLabel(
-            QString("<b>Patchfill %1</b><br>Removes unwanted objects from photographs.")
-                    .arg(PATCHFILL_VERSION));
+            QString("<b>Patchfill %1</b><br>%2")
+                    .arg(PATCHFILL_VERSION, tr("Removes unwanted objects from photographs.")));
     heading->setTextFormat(Qt::RichText);
 
     // Only the pages whose addresses the build gives.

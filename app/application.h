@@ -7,7 +7,9 @@
 class MainWindow;
 
 // The program's application object. Besides QApplication's work it opens the files that the
-// operating system asks the running program to open.
+// operating system asks the running program to open, and it quits when the system asks the
+// program to end (SIGTERM at a logout, SIGHUP, SIGINT): the event loop returns as after the last
+// window, so that main() tears the window down normally.
 class Application : public QApplication
 {
 public:
@@ -19,6 +21,9 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+
+private:
+    void quitOnTermination();
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QShortcut>
@@ -31,6 +32,7 @@
 #include "messagedlg.h"
 #include "polygonallassotool.h"
 #include "preferencekeys.h"
+#include "removebrushtool.h"
 #include "settingsdlg.h"
 #include "sliderspinbox.h"
 #include "vendorlinks.h"
@@ -235,7 +237,18 @@ void MainWindow::createEditActions()
     // Both reach the document's undo stack through their slots alone (see setImage).
     redoAct = makeAction(tr("Redo"), QString(), &MainWindow::redo);
     redoAct->setIcon(iconWithDisabled(":/img/redo.svg", ":/img/redo-disabled.svg"));
-    redoAct->setShortcut(QKeySequence::Redo);
+    // Ctrl+Y redoes on Windows, and people used to it press it elsewhere too: it is added to the
+    // desktop's Redo keys where none of the desktop's standard keys is Ctrl+Y.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    const QMetaEnum standardKeys = QMetaEnum::fromType<QKeySequence::StandardKey>();
+    bool taken = false;
+    for (int i = 0; i < standardKeys.keyCount() && !taken; ++i)
+        taken = QKeySequence::keyBindings(QKeySequence::StandardKey(standardKeys.value(i)))
+                        .contains(ctrlY);
+    if (!taken)
+        redoKeys.append(ctrlY);
+    redoAct->setShortcuts(redoKeys);
     redoAct->setStatusTip(tr("Redo the previously undone action"));
 
     preferencesAct = makeAction(tr("Preferences"), tr("Changes the general program settings"),
@@ -338,11 +351,22 @@ void MainWindow::createToolActions()
                                        &MainWindow::setPolygon);
     moveAct = makeToolAction(tr("Move Image"), ":/img/move.svg", "H", tr("Move Image"),
                              &MainWindow::setMove);
+    removeBrushAct = makeToolAction(
+            tr("Remove Brush"), ":/img/remove-brush.svg", "J",
+            tr("Paint over a small object: it is removed when you release the button"),
+            &MainWindow::setRemoveBrush);
+
+    // The brush's stroke is filled once the event that ended it is done: a tool change or the
+    // space bar finishes switching tools before the window stops taking input.
+    removeBrushTool = new RemoveBrushTool(view, storedMarkerSize());
+    removeBrushTool->setParent(this);
+    connect(removeBrushTool, &RemoveBrushTool::strokeFinished, this, &MainWindow::removeStroke,
+            Qt::QueuedConnection);
 
     // Each action's own slot was connected above, so a click runs it before toolChanged().
     toolGroup = new QActionGroup(this);
-    for (QAction* action : {markerAct, lassoAct, polygonalLassoAct, magicWandAct, eraserAct,
-                            guideLinesAct, moveAct})
+    for (QAction* action : {markerAct, removeBrushAct, lassoAct, polygonalLassoAct,
+                            magicWandAct, eraserAct, guideLinesAct, moveAct})
         toolGroup->addAction(action);
     connect(toolGroup, &QActionGroup::triggered, this, &MainWindow::toolChanged);
 
@@ -494,7 +518,8 @@ void MainWindow::createToolsToolBars(Qt::ToolBarArea area)
 {
     toolsToolBar = new QToolBar(this);
     addToolBar(area, toolsToolBar);
-    addNamedButtons(toolsToolBar, {{markerAct, "markerBtn"}, {lassoAct, "lassoBtn"},
+    addNamedButtons(toolsToolBar, {{markerAct, "markerBtn"},
+                                   {removeBrushAct, "removeBrushBtn"}, {lassoAct, "lassoBtn"},
                                    {polygonalLassoAct, "polygonalLassoBtn"},
                                    {magicWandAct, "magicWandBtn"}, {eraserAct, "eraserBtn"},
                                    {guideLinesAct, "lineBtn"}});
@@ -509,8 +534,10 @@ void MainWindow::createToolsToolBars(Qt::ToolBarArea area)
     lineButton->setMenu(linesMenu);
     lineButton->setPopupMode(QToolButton::MenuButtonPopup);
 
+    // The modes go on the row of the current tool's setting, beside the marker's size and the
+    // wand's tolerance: below the tools they would not fit the smallest window.
     modeToolBar = new QToolBar(this);
-    addToolBar(area, modeToolBar);
+    addToolBar(Qt::TopToolBarArea, modeToolBar);
     addNamedButtons(modeToolBar, {{maskAct, "maskBtn"}, {donorAct, "donorBtn"}});
     modeToolBar->hide();
 }

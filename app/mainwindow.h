@@ -33,6 +33,7 @@ class QShortcut;
 class QToolBar;
 class QToolButton;
 class QUndoCommand;
+class RemoveBrushTool;
 class SliderSpinBox;
 class Snapshot;
 
@@ -101,6 +102,7 @@ public slots:
     void setLasso();
     void setPolygon();
     void setEraser();
+    void setRemoveBrush();
     void setMaskMode();
     void setDonorMode();
     void toolChanged();
@@ -168,6 +170,15 @@ private:
     void waitForFill();
     // The running fill's thread has returned: a new fill may start.
     void fillThreadFinished();
+    // Starts the fill of `request` on its worker thread; `fromBrush` for a remove brush
+    // stroke's, which waits for its dialog and leaves the mask's marks as they are.
+    void startFill(const FillRequest& request, bool fromBrush);
+    // The remove brush's stroke has ended: fills it, or drops it when no fill may start.
+    void removeStroke();
+    // The fill's progress dialog, shown and given the keyboard.
+    void showFillDialog();
+    // A remove brush stroke's fill is over: its stroke and its busy cursor go.
+    void endBrushFill();
     static int storedMarkerSize();
     static int storedTolerance();
 
@@ -178,8 +189,8 @@ private:
     // alive meanwhile; a busy dialog titled `title` appears when it takes long.
     void runAside(const QString& title, const QString& fileName, const std::function<void()>& work);
     // Writes the picture as `fileName` off the GUI thread, keeping the window alive meanwhile;
-    // what savePicture() returns.
-    bool savePictureAside(const QString& fileName, int quality);
+    // what savePicture() returns, and in `error` its reason for a failure.
+    bool savePictureAside(const QString& fileName, int quality, int* error);
     // Closes the window when that was asked for while a file was read or written, or while a
     // fill ran.
     void closeIfAsked();
@@ -218,8 +229,12 @@ private:
     void setImage(QImage* image);
     void setCurrentFile(const QString& fileName);
     void updateRecentFileActions();
-    // Writes the picture to `fileName` and makes it the current file; shows the error otherwise.
+    // Writes the picture to `fileName` and makes it the current file. Otherwise shows the error
+    // with its reason and offers Save As: what that Save As returns, false without it.
     bool writePicture(const QString& fileName);
+    // The sentence that tells the user why a file could not be written, for the errno value
+    // `error` (0: the picture could not be encoded); the system's own text for a rare reason.
+    static QString writeErrorReason(int error);
     // The folder and base name of the current file, to suggest in a save dialog; a name in the
     // default folder for a picture that has no file.
     QString suggestedBaseName() const;
@@ -235,6 +250,8 @@ private:
     MagicWandTool* magicWandTool = nullptr;
     LassoTool* lassoTool = nullptr;
     PolygonalLassoTool* polygonalLassoTool = nullptr;
+    // A child of the window, which deletes it.
+    RemoveBrushTool* removeBrushTool = nullptr;
     SliderSpinBox* markerSizeBox = nullptr;
     SliderSpinBox* toleranceBox = nullptr;
     MainView* view = nullptr;
@@ -257,6 +274,14 @@ private:
     bool fillResultPending = false;
     // Quit while the fill's dialog has the keyboard: the window, which has not, asks first.
     QShortcut* quitDuringFill = nullptr;
+    // The running fill is a remove brush stroke's (see startFill()).
+    bool brushFill = false;
+    // The busy cursor of a remove brush stroke's fill is shown: until its dialog appears.
+    bool fillCursorBusy = false;
+    // The part of the picture the running fill may change: its mask's bounds.
+    QRect fillBounds;
+    // Counts Copy commands: only the last one's picture goes to the clipboard.
+    quint64 clipboardCopies = 0;
     // Runs from the fill's start, for the time the status bar reports when it is done.
     QElapsedTimer fillClock;
     // A picture file is being read or written by runAside().
@@ -328,6 +353,7 @@ private:
     QToolButton* viewOriginalButton = nullptr;
     QAction* eraserAct = nullptr;
     QAction* moveAct = nullptr;
+    QAction* removeBrushAct = nullptr;
     enum { MaxRecentFiles = 5 };
     QAction* recentFileActs[MaxRecentFiles] = {};
     QAction* clearRecentAct = nullptr;
@@ -337,6 +363,7 @@ private:
     friend class tst_Fill;
     friend class tst_Gestures;
     friend class tst_Formats;
+    friend class tst_RemoveBrush;
 };
 
 #endif

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QThread>
+
+#include <memory>
 
 #include "document.h"
 #include "donor.h"
@@ -18,6 +22,7 @@
 #include "markertool.h"
 #include "maskfile.h"
 #include "picturefile.h"
+#include "pngwriter.h"
 #include "scribble.h"
 #include "scribbleaction.h"
 #include "scribblechangecommand.h"
@@ -124,8 +129,31 @@ void MainWindow::copyToClipboard()
 {
     if (!document || !document->imageLayer->image)
         return;
-    QApplication::clipboard()->setImage(*document->imageLayer->image, QClipboard::Clipboard);
-    statusBar()->showMessage(tr("Picture copied to the clipboard"), ConfirmationTimeout);
+    // Handed to the clipboard as a QImage, the picture would be encoded on this thread whenever
+    // another program reads it: seconds for a camera's picture, with the window frozen. It is
+    // encoded once, on a thread of its own, and the clipboard gets the finished PNG file; until
+    // then it keeps what it had. Only the last copy's data go there.
+    const QImage picture = *document->imageLayer->image;
+    const quint64 copy = ++clipboardCopies;
+    auto png = std::make_shared<QByteArray>();
+    QThread* encoder = QThread::create([picture, png] { *png = encodePng(picture, 1); });
+    connect(encoder, &QThread::finished, this, [this, picture, png, copy] {
+        if (copy != clipboardCopies)
+            return;
+        if (png->isEmpty()) {
+            QApplication::clipboard()->setImage(picture, QClipboard::Clipboard);
+        } else {
+            auto* data = new QMimeData;
+            data->setData(QStringLiteral("image/png"), *png);
+            QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+        }
+        statusBar()->showMessage(tr("Picture copied to the clipboard"), ConfirmationTimeout);
+    });
+    connect(encoder, &QThread::finished, encoder, &QObject::deleteLater);
+    // A window closed meanwhile waits for the encoder rather than leave it running.
+    connect(this, &QObject::destroyed, encoder, [encoder] { encoder->wait(); });
+    statusBar()->showMessage(tr("Copying the picture to the clipboard..."));
+    encoder->start();
 }
 
 void MainWindow::saveMask()

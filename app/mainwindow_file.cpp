@@ -27,6 +27,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+
 #include <exiv2/exif.hpp>
 
 #include "document.h"
@@ -264,9 +267,18 @@ bool MainWindow::writePicture(const QString& fileName)
     // its compression level.
     const QByteArray format = writtenFormat(fileName);
     const int quality = QualityDlg::defaultQuality(QualityDlg::isLossy(format) ? format : "jpeg");
-    if (!savePictureAside(fileName, quality)) {
-        patchfillError(tr("Cannot write file %1.").arg(fileName));
-        return false;
+    int error = 0;
+    if (!savePictureAside(fileName, quality, &error)) {
+        MessageDlg dialog(this);
+        dialog.label->setTextFormat(Qt::PlainText);
+        dialog.label->setText(tr("Cannot write file %1.").arg(fileName) + "\n"
+                              + writeErrorReason(error));
+        // Another folder or name is the way out of most of these.
+        dialog.buttonBox->addButton(tr("Save As..."), QDialogButtonBox::YesRole);
+        dialog.buttonBox->addButton("OK", QDialogButtonBox::AcceptRole);
+        if (dialog.exec() != QDialogButtonBox::YesRole || !document)
+            return false;
+        return saveAs();
     }
     setCurrentFile(fileName);
     savedPicture = pictureState();
@@ -318,7 +330,7 @@ void MainWindow::closeIfAsked()
     }
 }
 
-bool MainWindow::savePictureAside(const QString& fileName, int quality)
+bool MainWindow::savePictureAside(const QString& fileName, int quality, int* error)
 {
     // The thread writes a copy that shares the picture's pixels.
     const QImage picture = *document->imageLayer->image;
@@ -326,10 +338,31 @@ bool MainWindow::savePictureAside(const QString& fileName, int quality)
     Exiv2::ExifData exif = *exifData;
     bool saved = false;
     runAside(tr("Save"), fileName,
-             [&] { saved = savePicture(picture, format, fileName, quality, exif); });
+             [&] { saved = savePicture(picture, format, fileName, quality, exif, error); });
     // The Software tag set for the file stays with the picture's data, as before.
     *exifData = std::move(exif);
     return saved;
+}
+
+QString MainWindow::writeErrorReason(int error)
+{
+    switch (error) {
+    case 0:
+        return tr("The picture could not be encoded in this format.");
+    case EACCES:
+    case EPERM:
+        return tr("Permission denied: the folder or the file is write-protected.");
+    case ENOSPC:
+    case EDQUOT:
+        return tr("The disk is full.");
+    case EROFS:
+        return tr("The disk is read-only.");
+    case ENOENT:
+    case ENOTDIR:
+        return tr("The folder does not exist.");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error)) + '.';
+    }
 }
 
 bool MainWindow::save()

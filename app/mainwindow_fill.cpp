@@ -11,6 +11,7 @@
 #include "mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLocale>
@@ -18,18 +19,23 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 
 #include "document.h"
 #include "imagechangecommand.h"
 #include "imagelayer.h"
 #include "mainview.h"
 #include "messagedlg.h"
+#include "removebrushtool.h"
 #include "scribble.h"
 
 namespace {
 
 // How long the status bar shows what became of a fill.
 constexpr int FillMessageTimeout = 5000;
+// How long a remove brush stroke's fill runs before its progress dialog appears: most are done
+// sooner, and a dialog flashing up and away at every stroke would only distract.
+constexpr int BrushFillDialogDelay = 500;
 
 } // namespace
 
@@ -39,6 +45,38 @@ void MainWindow::patchfill()
         return;
     // A stroke still being drawn belongs to the mask that is filled.
     interruptForDialog();
+    startFill(fillRequest(*document), false);
+}
+
+void MainWindow::removeStroke()
+{
+    if (!removeBrushTool->finished)
+        return;
+    if (!document || fillWorker) {
+        removeBrushTool->finishFill();
+        return;
+    }
+    // The stroke stays on the screen and the pointer says that the window is busy: most such
+    // fills are over before a dialog could be read.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    fillCursorBusy = true;
+    startFill(removeBrushTool->fillRequest(), true);
+}
+
+void MainWindow::endBrushFill()
+{
+    if (fillCursorBusy)
+        QApplication::restoreOverrideCursor();
+    fillCursorBusy = false;
+    if (brushFill)
+        removeBrushTool->finishFill();
+    brushFill = false;
+}
+
+void MainWindow::startFill(const FillRequest& request, bool fromBrush)
+{
+    brushFill = fromBrush;
+    fillBounds = request.maskBounds;
     cancelRequested = false;
     // The worker starts the counters over only after it has read the document: until then the
     // dialog must not show the previous fill's last value.
@@ -48,17 +86,17 @@ void MainWindow::patchfill()
 
     // Taken now and stored while the engine runs, so that the result only waits for its own
     // pixels.
-    fillBefore.reset(ImageChangeCommand::makeSnapshot(*document->imageLayer->image,
-                                                      document->mask->bounds));
+    fillBefore.reset(ImageChangeCommand::makeSnapshot(*document->imageLayer->image, fillBounds));
     // A fill that could not be undone is not started.
     if (!fillBefore->isComplete()) {
         fillBefore.reset();
+        endBrushFill();
         patchfillError(undoMemoryMessage());
         return;
     }
     auto* worker = new PatchfillWorker;
     worker->cancelled = &cancelRequested;
-    worker->request = fillRequest(*document);
+    worker->request = request;
     worker->progress = &fillProgress;
     worker->engineRun = fillEngineRun;
     // The worker emits from its own thread: these run queued, here, in emission order.
@@ -85,6 +123,7 @@ void MainWindow::patchfill()
         fillResultPending = false;
         fillBefore.reset();
         delete worker;
+        endBrushFill();
         setEnabled(true);
         view->setFocus(Qt::OtherFocusReason);
         maskOrDonorChanged();
@@ -94,6 +133,25 @@ void MainWindow::patchfill()
 
 void MainWindow::patchfillStarted()
 {
+    if (!brushFill) {
+        showFillDialog();
+        return;
+    }
+    QTimer::singleShot(BrushFillDialogDelay, this, [this, worker = fillWorker] {
+        if (!worker || worker != fillWorker || !fillResultPending)
+            return;
+        showFillDialog();
+        // Shown late, it starts where the fill stands.
+        patchfillProgress();
+    });
+}
+
+void MainWindow::showFillDialog()
+{
+    // The dialog tells from here on that the fill runs, and its Cancel is for the pointer.
+    if (fillCursorBusy)
+        QApplication::restoreOverrideCursor();
+    fillCursorBusy = false;
     progressTimer.start(200);
     // Not modal: a modal dialog blocks the window system's close of the window, which then never
     // reaches closeEvent(). The window itself takes no input until the result is in.
@@ -138,13 +196,16 @@ void MainWindow::patchfillFinished(QImage* result)
     // whose pixels could not all be kept is dropped: it could not be undone.
     std::unique_ptr<ImageChangeCommand> command;
     if (wanted)
-        command = std::make_unique<ImageChangeCommand>(
-                document->imageLayer, document->mask->bounds, fillBefore.release(), *result);
+        command = std::make_unique<ImageChangeCommand>(document->imageLayer, fillBounds,
+                                                       fillBefore.release(), *result);
     const bool kept = command && command->isComplete();
     if (kept) {
         document->undoStack.beginMacro(QString());
         document->undoStack.push(command.release());
-        clearAll();
+        // Patchfill's fill uses up every mark; the remove brush's only its own stroke, which
+        // was never one of the mask's (endBrushFill() takes it off the screen).
+        if (!brushFill)
+            clearAll();
         document->undoStack.endMacro();
         pictureChanges.insert(document->undoStack.command(document->undoStack.index() - 1),
                               nextPictureChange++);
@@ -157,6 +218,7 @@ void MainWindow::patchfillFinished(QImage* result)
                                  FillMessageTimeout);
     }
     fillBefore.reset();
+    endBrushFill();
     setEnabled(true);
     // Disabled, the window gave up the keyboard: the canvas had it before the fill.
     view->setFocus(Qt::OtherFocusReason);

@@ -19,6 +19,7 @@
 #include "movetool.h"
 #include "polygonallassotool.h"
 #include "preferencekeys.h"
+#include "removebrushtool.h"
 #include "scribbleaction.h"
 #include "sliderspinbox.h"
 
@@ -38,6 +39,11 @@ void MainWindow::setEraser()
     if (document)
         view->setCursor(markerTool->cursor());
     view->setCurrentTool(markerTool);
+}
+
+void MainWindow::setRemoveBrush()
+{
+    view->setCurrentTool(removeBrushTool);
 }
 
 void MainWindow::setLasso()
@@ -116,6 +122,8 @@ void MainWindow::showCurrentTool(LayerTool* tool)
     QAction* action = nullptr;
     if (tool == markerTool)
         action = markerTool->color == EraserColor ? eraserAct : markerAct;
+    else if (tool == removeBrushTool)
+        action = removeBrushAct;
     else if (tool == lassoTool)
         action = lassoAct;
     else if (tool == polygonalLassoTool)
@@ -132,7 +140,9 @@ void MainWindow::showCurrentTool(LayerTool* tool)
 
 void MainWindow::resetTools()
 {
-    for (LayerTool* tool : {static_cast<LayerTool*>(markerTool), static_cast<LayerTool*>(lineTool),
+    for (LayerTool* tool : {static_cast<LayerTool*>(markerTool),
+                            static_cast<LayerTool*>(removeBrushTool),
+                            static_cast<LayerTool*>(lineTool),
                             static_cast<LayerTool*>(magicWandTool),
                             static_cast<LayerTool*>(lassoTool),
                             static_cast<LayerTool*>(polygonalLassoTool),
@@ -142,13 +152,21 @@ void MainWindow::resetTools()
 
 void MainWindow::interruptForDialog()
 {
+    // A remove brush stroke is not filled then: its fill would run beside the dialog, and
+    // Patchfill's own fill would find no way to start.
+    if (view->currentTool == removeBrushTool)
+        removeBrushTool->endGesture(LayerTool::GestureEnd::Cancel);
     view->interruptGesture(MainView::Interruption::Dialog);
 }
 
 void MainWindow::toolChanged()
 {
-    modeToolBar->setVisible(!guideLinesAct->isChecked() && !moveAct->isChecked());
-    if (!guideLinesAct->isChecked()) {
+    // The remove brush always marks what it removes, so the mode is not its to choose.
+    const bool brush = removeBrushAct->isChecked();
+    modeToolBar->setVisible(!guideLinesAct->isChecked() && !moveAct->isChecked() && !brush);
+    if (brush) {
+        showMarkedLayer(false);
+    } else if (!guideLinesAct->isChecked()) {
         if (donorAct->isChecked())
             setDonorMode();
         else
@@ -156,7 +174,7 @@ void MainWindow::toolChanged()
     }
     markerToolBar->hide();
     magicWandToolBar->hide();
-    if (view->currentTool == markerTool)
+    if (view->currentTool == markerTool || view->currentTool == removeBrushTool)
         markerToolBar->show();
     else if (view->currentTool == magicWandTool)
         magicWandToolBar->show();
@@ -165,8 +183,9 @@ void MainWindow::toolChanged()
 void MainWindow::setMarkerSize(int value)
 {
     markerTool->markerSize = value;
-    if (document)
-        view->setCursor(markerTool->cursor());
+    removeBrushTool->markerSize = value;
+    if (document && (view->currentTool == markerTool || view->currentTool == removeBrushTool))
+        view->setCursor(view->currentTool->cursor());
     QSettings().setValue(PreferenceKeys::MarkerSize, value);
 }
 
@@ -178,12 +197,12 @@ void MainWindow::setTolerance(int tolerance)
 
 void MainWindow::increaseMarkerSize()
 {
-    if (view->currentTool == markerTool)
+    if (view->currentTool == markerTool || view->currentTool == removeBrushTool)
         markerSizeBox->slider->setValue(markerSizeBox->slider->value() + 10);
 }
 
 void MainWindow::decreaseMarkerSize()
 {
-    if (view->currentTool == markerTool)
+    if (view->currentTool == markerTool || view->currentTool == removeBrushTool)
         markerSizeBox->slider->setValue(markerSizeBox->slider->value() - 10);
 }

@@ -20,6 +20,17 @@ void initResources()
     Q_INIT_RESOURCE(translations);
 }
 
+void followDesktopScale()
+{
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+        || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"))
+        return;
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
 void nameApplication(Application& app)
 {
     app.setApplicationName("Patchfill");
@@ -117,6 +128,11 @@ void startPatchfill(Application& app, QTranslator& translator)
         // Arabic is read from right to left, and so is the window laid out.
         app.setLayoutDirection(QLocale(currentInterfaceLanguage()).textDirection());
     }
+
+    // Numbers, dates and sizes follow the language the user chose, as the texts do; a chosen
+    // language without a translation still gets its own formats.
+    const QVariant stored = QSettings().value(PreferenceKeys::Locale);
+    QLocale::setDefault(stored.isValid() ? QLocale(stored.toString()) : QLocale::system());
 
     app.mainWindow = new MainWindow;
     applyTheme(app);

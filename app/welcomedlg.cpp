@@ -78,14 +78,18 @@ QWidget* WelcomeDlg::imageWidget()
     auto* widget = new QWidget;
     auto* layout = new QVBoxLayout(widget);
 
-    // The picture is drawn for 96 dots per inch and grows with the screen's resolution.
-    QPixmap picture(":/img/welcome.png");
+    // The picture is drawn for 96 dots per inch and grows with the screen's resolution. A
+    // desktop scaled beyond 1 gets the drawing of twice the pixels (its file name makes it
+    // twice as dense), shown at the same size.
+    QPixmap picture(qApp->devicePixelRatio() > 1 ? ":/img/welcome@2x.png" : ":/img/welcome.png");
     // Without a screen (all of them unplugged) it stays at its own size.
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!picture.isNull() && screen) {
         const qreal scale = screen->logicalDotsPerInchX() / 96.0;
+        const qreal density = picture.devicePixelRatio();
         picture = picture.scaled(int(picture.width() * scale), int(picture.height() * scale),
                                  Qt::KeepAspectRatio, Qt::FastTransformation);
+        picture.setDevicePixelRatio(density);
     }
     auto* pictureLabel = new QLabel;
     pictureLabel->setPixmap(picture);

@@ -14,6 +14,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <iterator>
@@ -112,7 +113,7 @@ QString resolveTarget(const QString& fileName)
 // Creates an empty file under a fresh name in the folder of `target`, with the target's suffix
 // so that the image writer picks the same format. The name is short whatever the target's, and
 // the file gets the permissions a new file gets here. Returns its path, or an empty string when
-// the folder does not take new files.
+// the folder does not take new files (errno then says why).
 QString createSiblingFile(const QFileInfo& target)
 {
     const QString suffix = target.suffix();
@@ -124,8 +125,11 @@ QString createSiblingFile(const QFileInfo& target)
         QFile file(name);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return name;
-        if (!QFileInfo::exists(name))
+        const int refused = errno;
+        if (!QFileInfo::exists(name)) {
+            errno = refused;
             break;  // not a name clash: the folder refuses the file
+        }
     }
     return QString();
 }
@@ -281,6 +285,17 @@ bool writeWhole(const QString& fileName, const QByteArray& contents)
 #endif
     file.close();
     return file.error() == QFileDevice::NoError;
+}
+
+// Why the existing file `file` may not be written: the system's answer (EROFS on a read-only
+// disk) where it gives one.
+int notWritableReason(const QFileInfo& file)
+{
+#ifndef Q_OS_WIN
+    if (::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) != 0)
+        return errno;
+#endif
+    return EACCES;
 }
 
 // Moves `from` over `to` in one step: `to` is either the old or the new file, never a part.
@@ -641,7 +656,9 @@ bool is32Bit(const QImage& image)
 
 QImage as32Bit(const QImage& image, QImage::Format otherFormat)
 {
-    return is32Bit(image) ? image : image.convertToFormat(otherFormat);
+    if (is32Bit(image))
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : otherFormat);
 }
 
 const QStringList& savedSuffixes()
@@ -717,8 +734,10 @@ QImage::Format savedFormat(QImage::Format imageFormat)
 }
 
 bool savePicture(const QImage& picture, QImage::Format imageFormat, const QString& fileName,
-                 int quality, Exiv2::ExifData& exifData)
+                 int quality, Exiv2::ExifData& exifData, int* error)
 {
+    if (error)
+        *error = 0;
     if (picture.isNull() || fileName.isEmpty())
         return false;
     // Format conversion keeps the colour space, so the writer embeds the opened file's profile.
@@ -728,23 +747,37 @@ bool savePicture(const QImage& picture, QImage::Format imageFormat, const QStrin
     image.setDotsPerMeterX(SavedDotsPerMeter);
     image.setDotsPerMeterY(SavedDotsPerMeter);
 
+    // Each step that fails leaves errno set to the system's reason, which is reported.
+    const auto failed = [error](int reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     const QFileInfo target(resolveTarget(fileName));
     // Replacing goes through the folder, so it would get past a write-protected file.
     if (target.exists() && !target.isWritable())
-        return false;
+        return failed(notWritableReason(target));
     const QString temporary = createSiblingFile(target);
     if (temporary.isEmpty())
-        return false;
+        return failed(errno);
     exifData["Exif.Image.Software"] = "Patchfill";
     const QByteArray contents = encodePicture(image, target.suffix(), quality, exifData);
-    bool ok = !contents.isEmpty() && writeWhole(temporary, contents);
+    if (contents.isEmpty()) {
+        QFile::remove(temporary);
+        return failed(0);
+    }
+    errno = 0;
+    bool ok = writeWhole(temporary, contents);
     if (ok && target.exists())
         ok = QFile::setPermissions(temporary, target.permissions());
     if (ok)
         ok = replaceFile(temporary, target.absoluteFilePath());
-    if (!ok)
+    if (!ok) {
+        const int reason = errno;
         QFile::remove(temporary);
-    return ok;
+        return failed(reason);
+    }
+    return true;
 }
 
 bool writePictureMetadata(const QString& fileName, Exiv2::ExifData& exifData)

@@ -85,9 +85,10 @@ bool pictureCutShort(const QString& fileName);
 // Whether the pixels of `image` are 32-bit values (RGB32 or ARGB32): the form the document's
 // layers hold and mask colours are looked for in.
 bool is32Bit(const QImage& image);
-// `image` itself when its pixels are 32-bit values already, otherwise converted to `otherFormat`:
-// RGB32 for a picture opened as a document, ARGB32 for a file whose transparency matters (a
-// mask).
+// `image` itself when its pixels are 32-bit values already, otherwise converted: to ARGB32 when
+// it has transparent pixels (a 16-bit RGBA or a palette picture keeps them), else to
+// `otherFormat`: RGB32 for a picture opened as a document, ARGB32 for a file whose transparency
+// matters (a mask).
 QImage as32Bit(const QImage& image, QImage::Format otherFormat = QImage::Format_RGB32);
 
 // The suffixes of the formats savePicture() writes with their Exif block (BMP holds none): the
@@ -133,9 +134,12 @@ QImage::Format savedFormat(QImage::Format imageFormat);
 // behind; an existing file's permissions are kept, and a
 // write-protected file is not replaced. A name that is a symbolic link saves into the file the
 // link points to. Returns false only when the picture itself could not be written: an unknown
-// suffix, a picture the image writer refuses, a folder or file that cannot be written.
+// suffix, a picture the image writer refuses, a folder or file that cannot be written. `error`,
+// when given, is then set to the system's reason (an errno value: EACCES for a write-protected
+// file or folder, ENOSPC for a full disk, EROFS, ENOTDIR and the like), or to 0 when the image
+// writer refused the picture.
 bool savePicture(const QImage& picture, QImage::Format imageFormat, const QString& fileName,
-                 int quality, Exiv2::ExifData& exifData);
+                 int quality, Exiv2::ExifData& exifData, int* error = nullptr);
 
 // Sets Exif.Image.Software in `exifData` to "Patchfill" and writes `exifData` into the picture
 // file `fileName`, replacing its Exif block and keeping the colour profile and everything else

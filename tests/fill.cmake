@@ -8,6 +8,10 @@ add_test(NAME e2e_fill_and_save
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fill-and-save.sh $<TARGET_FILE:patchfill>
                  $<TARGET_FILE:e2ephoto>)
 set_tests_properties(e2e_fill_and_save PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+add_test(NAME e2e_terminate
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/terminate.sh $<TARGET_FILE:patchfill>
+                 $<TARGET_FILE:e2ephoto>)
+set_tests_properties(e2e_terminate PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 add_test(NAME e2e_save_as_replace
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/save-as-replace.sh $<TARGET_FILE:patchfill>
                  $<TARGET_FILE:e2ephoto>)

@@ -788,9 +788,20 @@ void tst_Cli::batchPairsPicturesWithTheirMasks()
     const QString output = out.filePath("filled");
     const CliRun run = runCli({"-j", "2", "--seed", "4", "--batch", in.path(), "--output", output});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.startsWith(in.filePath("broken-mask.png") + ": the mask is 10x10 pixels"),
+    // Every line names its files the same way: the folder as given and the file's name. Pictures
+    // without a mask are named as skipped, and a last line counts what became of the pictures.
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 5, qPrintable(run.err));
+    QCOMPARE(lines[0], in.filePath("lonely.png") + ": skipped, no mask file "
+                               + in.filePath("lonely-mask.png"));
+    QCOMPARE(lines[1], in.filePath("other.png") + ": skipped, no mask file "
+                               + in.filePath("other-mask.png"));
+    // A mask misnamed is a picture without a mask of its own.
+    QCOMPARE(lines[2], in.filePath("other_mask.png") + ": skipped, no mask file "
+                               + in.filePath("other_mask-mask.png"));
+    QVERIFY2(lines[3].startsWith(in.filePath("broken-mask.png") + ": the mask is 10x10 pixels"),
              qPrintable(run.err));
-    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(lines[4], QString("%1 filled, 3 skipped, 1 failed").arg(expected.size()));
     const QStringList written = QDir(output).entryList(QDir::Files, QDir::Name);
     QCOMPARE(written, expected);
     for (const QString& name : written) {
@@ -810,7 +821,12 @@ void tst_Cli::batchPairsPicturesWithTheirMasks()
     QVERIFY(picture.save(QDir(bare.path()).filePath("alone.png")));
     const CliRun nothing = runCli({"--batch", bare.path(), "--output", output});
     QCOMPARE(nothing.exitCode, 1);
-    QVERIFY(nothing.err.startsWith(bare.path() + ": no picture with its mask beside it"));
+    const QStringList nothingLines = nothing.err.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(nothingLines.size(), 2);
+    QCOMPARE(nothingLines[0], QDir(bare.path()).filePath("alone.png")
+                                      + ": skipped, no mask file "
+                                      + QDir(bare.path()).filePath("alone-mask.png"));
+    QVERIFY(nothingLines[1].startsWith(bare.path() + ": no picture with its mask beside it"));
 }
 
 void tst_Cli::batchGivesEveryResultItsOwnName_data()

@@ -99,7 +99,9 @@ private slots:
     void saveWritesTheCurrentFile();
     void windowLivesWhileOpeningAndSaving();
     void saveOfAPastedPictureAsksForAName();
+    void failedSaveKeepsTheModifiedPicture_data();
     void failedSaveKeepsTheModifiedPicture();
+    void failedSaveFromClosePromptKeepsTheWindow();
     void recentFilesKeepFiveDistinctNames();
     void recentFilesIgnoreForeignKeys();
     void clearListEmptiesTheMenu();
@@ -939,20 +941,86 @@ void tst_DocumentCommands::saveOfAPastedPictureAsksForAName()
     QCOMPARE(window->windowFilePath(), QFileInfo(target).canonicalFilePath());
 }
 
+void tst_DocumentCommands::failedSaveKeepsTheModifiedPicture_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "no-such-folder/out.png" << "The folder does not exist.";
+    // Permissions do not stop root, who runs these tests: a folder that is a file does.
+    QTest::newRow("folder that is a file") << "beach.png/out.png" << "The folder does not exist.";
+}
+
+// A failed save says why and offers Save As; the picture stays modified under its old name until
+// a save succeeds.
 void tst_DocumentCommands::failedSaveKeepsTheModifiedPicture()
 {
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
     const QString name = writePicture("beach.png", pattern(8, 8));
     openFile(name);
     window->setWindowModified(true);
-    const QString target = dir.filePath("no-such-folder/out.png");
+    target = dir.filePath(target);
     window->answers.enqueue({target, PngType});
 
     MessageAnswer error;
     QVERIFY(!window->saveAs());
-    QCOMPARE(error.text, QString("Cannot write file %1.").arg(target));
+    QCOMPARE(error.text, QString("Cannot write file %1.\n%2").arg(target, reason));
+    QCOMPARE(error.buttons.size(), 2);
+    QVERIFY(error.buttons.contains("Save As..."));
     QVERIFY(window->isWindowModified());
     QCOMPARE(window->windowFilePath(), QFileInfo(name).canonicalFilePath());
     QCOMPARE(recentMenu(), QStringList{"1 beach.png"});
+
+    // Save As from the error box asks for another name, and that save counts.
+    const QString elsewhere = dir.filePath("elsewhere.png");
+    window->answers.enqueue({target, PngType});
+    window->answers.enqueue({elsewhere, PngType});
+    MessageAnswer again(QDialogButtonBox::YesRole);
+    QVERIFY(window->saveAs());
+    QCOMPARE(again.opened, 1);
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(window->windowFilePath(), QFileInfo(elsewhere).canonicalFilePath());
+    QCOMPARE(QImage(elsewhere).convertToFormat(QImage::Format_RGB32), pattern(8, 8));
+}
+
+// Yes in the close prompt with a save that fails keeps the window open, and its error box
+// offers Save As too.
+void tst_DocumentCommands::failedSaveFromClosePromptKeepsTheWindow()
+{
+    const QString name = writePicture("beach.png", pattern(8, 8));
+    openFile(name);
+    window->setWindowModified(true);
+    const QString target = dir.filePath("beach.png/out.png");
+    // Save As from the error box gets no name: cancelled.
+    window->answers.enqueue({target, PngType});
+    QList<QDialogButtonBox::ButtonRole> roles{QDialogButtonBox::YesRole,
+                                              QDialogButtonBox::YesRole};
+    QStringList texts;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<MessageDlg*>(QApplication::activeModalWidget());
+        if (!dialog || roles.isEmpty())
+            return;
+        texts.append(dialog->label->text());
+        const QDialogButtonBox::ButtonRole role = roles.takeFirst();
+        for (QAbstractButton* button : dialog->buttonBox->buttons()) {
+            if (dialog->buttonBox->buttonRole(button) == role) {
+                button->click();
+                return;
+            }
+        }
+        dialog->reject();
+    });
+    answering.start(10);
+
+    QVERIFY(!window->close());
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(texts[0].contains("Do you want to save your changes?"));
+    QCOMPARE(texts[1], QString("Cannot write file %1.\nThe folder does not exist.").arg(target));
+    // The prompt's Save As and the error box's.
+    QCOMPARE(window->questions.size(), 2);
+    QVERIFY(window->isWindowModified());
+    QVERIFY(window->document);
 }
 
 void tst_DocumentCommands::recentFilesKeepFiveDistinctNames()
@@ -1049,7 +1117,14 @@ void tst_DocumentCommands::clipboardRoundTrip()
     openFile(writePicture("translucent.png", picture));
     QCOMPARE(window->document->imageLayer->image->format(), QImage::Format_ARGB32);
     window->copyToClipboard();
-    QCOMPARE(window->statusBar()->currentMessage(), QString("Picture copied to the clipboard"));
+    // Encoded off the window's thread: the clipboard gets a finished PNG file, which another
+    // program reads without the window encoding anything.
+    QTRY_COMPARE(window->statusBar()->currentMessage(), QString("Picture copied to the clipboard"));
+    const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    QVERIFY(data);
+    QVERIFY(!data->hasImage());
+    QCOMPARE(QImage::fromData(data->data("image/png"), "PNG").convertToFormat(QImage::Format_ARGB32),
+             picture);
 
     window->openFromClipboard();
     QVERIFY(window->document);

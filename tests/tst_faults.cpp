@@ -398,7 +398,11 @@ void tst_Faults::failedSaveKeepsTheFile()
     }
     QVERIFY(!saved);
     QCOMPARE(error.opened, 1);
-    QCOMPARE(error.text, QString("Cannot write file %1.").arg(target));
+    // The system's reason, in words.
+    QCOMPARE(error.text, QString("Cannot write file %1.\n%2")
+                                 .arg(target, fault == "read-only" ? "The disk is read-only."
+                                                                   : "The disk is full."));
+    QVERIFY(error.buttons.contains("Save As..."));
     QVERIFY(window.isWindowModified());
     QCOMPARE(contentsOf(target), before);
     QCOMPARE(entriesOf(disk.path()), entriesBefore);
@@ -779,7 +783,11 @@ void tst_Faults::pastedData()
     }
     // The picture the window holds now, as Copy gives it.
     window.copyToClipboard();
-    QCOMPARE(QApplication::clipboard()->image().size(), opens ? QSize(24, 18) : QSize(16, 12));
+    const auto copied = [] {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        return data ? QImage::fromData(data->data("image/png"), "PNG").size() : QSize();
+    };
+    QTRY_COMPARE(copied(), opens ? QSize(24, 18) : QSize(16, 12));
     QVERIFY2(elapsed < 2000, qPrintable(QString("%1 ms").arg(elapsed)));
     QVERIFY2(grown < 64 * 1024, qPrintable(QString("peak grew by %1 KB").arg(grown)));
 }

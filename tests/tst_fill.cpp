@@ -715,7 +715,7 @@ void tst_Fill::closeDuringFill()
     const QKeySequence quit("Ctrl+Q");
     window->exitAct->setShortcut(quit);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowActive(window));
     if (modified) {
         QVERIFY(fillAndWait());
         window->document->undoStack.push(new ScribbleChangeCommand(

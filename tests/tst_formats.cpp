@@ -41,6 +41,8 @@ private slots:
     void otherFormatsAreRefused_data();
     void otherFormatsAreRefused();
     void deepPictureSavedAtEightBits();
+    void transparencySurvivesOpenAndSave_data();
+    void transparencySurvivesOpenAndSave();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
 
@@ -286,6 +288,43 @@ void tst_Formats::deepPictureSavedAtEightBits()
     window->loadFile(plain);
     QVERIFY(window->save());
     QCOMPARE(window->statusBar()->currentMessage(), QString("File saved"));
+}
+
+void tst_Formats::transparencySurvivesOpenAndSave_data()
+{
+    QTest::addColumn<QImage>("picture");
+    // Alpha from transparent on the left to opaque on the right.
+    QImage ramp(32, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgba(200, 40, 10, x * 255 / (ramp.width() - 1)));
+    QTest::newRow("8-bit RGBA") << ramp;
+    QTest::newRow("16-bit RGBA") << ramp.convertToFormat(QImage::Format_RGBA64);
+    QImage palette(32, 4, QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(0, 0, 0, 0), qRgb(30, 160, 90)});
+    for (int y = 0; y < palette.height(); ++y)
+        for (int x = 0; x < palette.width(); ++x)
+            palette.setPixel(x, y, x < 16 ? 0 : 1);
+    QTest::newRow("palette with a transparent colour") << palette;
+}
+
+// A picture with transparent pixels keeps them through opening and saving, whatever form its
+// file stores them in.
+void tst_Formats::transparencySurvivesOpenAndSave()
+{
+    QFETCH(QImage, picture);
+    const QString name = path("clear.png");
+    QVERIFY(picture.save(name));
+    window->loadFile(name);
+    QVERIFY(window->document);
+    QVERIFY(window->document->imageLayer->image->hasAlphaChannel());
+    QVERIFY(window->save());
+    const QImage saved = QImage(name).convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = picture.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(saved.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            QCOMPARE(qAlpha(saved.pixel(x, y)), qAlpha(expected.pixel(x, y)));
 }
 
 void tst_Formats::damagedFilesAreRefused_data()

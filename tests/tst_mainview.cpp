@@ -131,6 +131,8 @@ private slots:
     void zoomToFitCentresThePicture();
     void wheelKeepsThePointedPixel_data();
     void wheelKeepsThePointedPixel();
+    void resizeKeepsThePicturePlaced_data();
+    void resizeKeepsThePicturePlaced();
 
     void updateImageRectRepaintsTheMappedArea();
     void mapToImageInvertsTheMapping();
@@ -326,6 +328,81 @@ void tst_MainView::wheelKeepsThePointedPixel()
     // The offset moves by whole pixels only.
     QCOMPARE(c.view.offset.x(), std::round(c.view.offset.x()));
     QCOMPARE(c.view.offset.y(), std::round(c.view.offset.y()));
+}
+
+void tst_MainView::resizeKeepsThePicturePlaced_data()
+{
+    // The canvas starts at 950 x 600, is enlarged to 1500 x 950 and shrunk back. On each axis a
+    // picture no wider than the canvas is centred; a larger one keeps the picture point under
+    // the canvas centre. A zoom factor of 0 stands for Zoom to Fit.
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QPointF>("enlarged");
+    QTest::addColumn<QPointF>("shrunk");
+
+    // Fitted: 900 x 600 on screen.
+    QTest::newRow("fitted photo") << QSize(300, 200) << 0.0f << QPointF(25, 0)
+                                  << QPointF(300, 175) << QPointF(25, 0);
+    QTest::newRow("small picture left at the top left") << QSize(300, 200) << 1.0f
+                                                        << QPointF(10, 10) << QPointF(600, 375)
+                                                        << QPointF(325, 200);
+    // 2400 x 1600: picture point (146.875, 100) stays under the centre.
+    QTest::newRow("zoomed in beyond both sizes") << QSize(300, 200) << 8.0f << QPointF(-700, -500)
+                                                 << QPointF(-425, -325) << QPointF(-700, -500);
+    // 2000 x 200: wider than either canvas, lower than both.
+    QTest::newRow("panorama") << QSize(1000, 100) << 2.0f << QPointF(-400, 200)
+                              << QPointF(-125, 375) << QPointF(-400, 200);
+    // 1200 x 800: fits the large canvas only; back in the small one, picture point (150, 100)
+    // that was at the centre of the large one stays there.
+    QTest::newRow("larger than the small canvas only") << QSize(300, 200) << 4.0f
+                                                       << QPointF(-100, -150) << QPointF(150, 75)
+                                                       << QPointF(-125, -100);
+}
+
+void tst_MainView::resizeKeepsThePicturePlaced()
+{
+    QFETCH(QSize, picture);
+    QFETCH(float, zoom);
+    QFETCH(QPointF, start);
+    QFETCH(QPointF, enlarged);
+    QFETCH(QPointF, shrunk);
+
+    TestCanvas c(picture);
+    c.view.resize(950, 600);
+    c.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.view));
+    if (zoom == 0.0f) {
+        c.view.zoomToFit();
+    } else {
+        c.view.zoomFactor = zoom;
+        c.view.offset = start;
+    }
+    QCOMPARE(c.view.offset, start);
+
+    c.view.resize(1500, 950);
+    QTRY_COMPARE(c.view.offset, enlarged);
+    c.view.resize(950, 600);
+    QTRY_COMPARE(c.view.offset, shrunk);
+
+    // One notch of the wheel at the centre of the enlarged canvas. On each axis the picture
+    // then either lies inside the canvas or covers it: never cut off on one side while the
+    // other side shows empty canvas.
+    c.view.resize(1500, 950);
+    QTRY_COMPARE(c.view.size(), QSize(1500, 950));
+    const float before = c.view.zoomFactor;
+    sendWheel(&c.view, QPoint(750, 475), 120);
+    QVERIFY(c.view.zoomFactor > before);
+    const QRectF shown(c.view.offset, QSizeF(picture) * c.view.widgetScale());
+    const QRectF canvas(c.view.rect());
+    const auto placed = [](double low, double high, double size) {
+        return high - low <= size ? low >= -1 && high <= size + 1 : low <= 0 && high >= size;
+    };
+    QVERIFY2(placed(shown.left(), shown.right(), canvas.width())
+                 && placed(shown.top(), shown.bottom(), canvas.height()),
+             qPrintable(QString("picture shown at %1, %2 to %3, %4")
+                            .arg(shown.left()).arg(shown.top())
+                            .arg(shown.right()).arg(shown.bottom())));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <QFileOpenEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -122,26 +123,30 @@ void tst_StartUp::translationFollowsStoredLocale_data()
     QTest::addColumn<QString>("expectedFile");
     QTest::addColumn<QString>("openInTranslation");
     QTest::addColumn<QString>("cancel");   // Qt's own text of the Cancel button
+    QTest::addColumn<QString>("number");   // 2.5 in the formats of the language chosen
 
     // Qt has no catalogue of its own for Norwegian Bokmål: its texts stay English.
     QTest::newRow("Norwegian") << "nb_NO" << "patchfill_nb_NO.qm" << QString("Åpne...")
-                               << QString("Cancel");
+                               << QString("Cancel") << QString("2,5");
     QTest::newRow("Brazilian Portuguese") << "pt_BR" << "patchfill_pt_BR.qm" << QString("Abrir...")
-                                          << QString("Cancelar");
+                                          << QString("Cancelar") << QString("2,5");
     QTest::newRow("Portuguese alone gets Brazilian Portuguese") << "pt" << "patchfill_pt_BR.qm"
                                                                 << QString("Abrir...")
-                                                                << QString("Cancelar");
+                                                                << QString("Cancelar")
+                                                                << QString("2,5");
     QTest::newRow("Norwegian without country") << "nb" << "patchfill_nb_NO.qm"
-                                               << QString("Åpne...") << QString("Cancel");
+                                               << QString("Åpne...") << QString("Cancel")
+                                               << QString("2,5");
     // Qt's own catalogue alone would make a window of two languages.
     QTest::newRow("language without a translation") << "fi_FI" << QString() << QString()
-                                                    << QString("Cancel");
+                                                    << QString("Cancel") << QString("2,5");
     QTest::newRow("English is the source language") << "en" << QString() << QString()
-                                                    << QString("Cancel");
+                                                    << QString("Cancel") << QString("2.5");
     QTest::newRow("region falls back to language") << "de_DE" << "patchfill_de.qm"
-                                                   << QString("Öffnen...") << QString("Abbrechen");
+                                                   << QString("Öffnen...") << QString("Abbrechen")
+                                                   << QString("2,5");
     QTest::newRow("simplified Chinese") << "zh" << "patchfill_zh.qm" << QString("打开...")
-                                        << QString("取消");
+                                        << QString("取消") << QString("2.5");
 }
 
 void tst_StartUp::translationFollowsStoredLocale()
@@ -150,6 +155,7 @@ void tst_StartUp::translationFollowsStoredLocale()
     QFETCH(QString, expectedFile);
     QFETCH(QString, openInTranslation);
     QFETCH(QString, cancel);
+    QFETCH(QString, number);
 
     QSettings().setValue("Settings/Locale", stored);
     QTranslator translator;
@@ -163,6 +169,7 @@ void tst_StartUp::translationFollowsStoredLocale()
     const QString expected = loaded ? openInTranslation : QString("Open...");
     QCOMPARE(QCoreApplication::translate("MainWindow", "Open..."), expected);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    QCOMPARE(QLocale().toString(2.5, 'f', 1), number);
     app.removeTranslator(&translator);
 }
 

@@ -30,6 +30,24 @@ QImage* filledPicture(const QSize& size, QRgb colour)
     return picture;
 }
 
+// A canvas whose device pixel ratio a test chooses, as a desktop scaled to 1.5 or 2 sets it:
+// Qt's widgets read it through metric(). 0 leaves the screen's own.
+class ScaledView : public MainView
+{
+public:
+    qreal ratio = 0;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        if (ratio > 0 && m == PdmDevicePixelRatio)
+            return int(ratio);
+        if (ratio > 0 && m == PdmDevicePixelRatioScaled)
+            return int(ratio * devicePixelRatioFScale());
+        return MainView::metric(m);
+    }
+};
+
 // A canvas of 200 x 150 showing a document at zoom 1 without offset unless a test says
 // otherwise, so that widget positions are picture positions.
 struct TestCanvas {
@@ -48,26 +66,29 @@ struct TestCanvas {
         if (layer)
             view.setCurrentLayer(layer);
     }
-    void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
+    // Positions are widget positions; at a scale other than 1 they may fall between widget
+    // pixels, as the windowing system's device positions divided by the ratio do.
+    void mouse(QEvent::Type type, const QPointF& pos, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, pos, view.mapToGlobal(pos), button, buttons, modifiers);
+        QMouseEvent event(type, pos, view.mapToGlobal(QPoint(0, 0)) + pos, button, buttons,
+                          modifiers);
         QCoreApplication::sendEvent(&view, &event);
     }
-    void press(const QPoint& pos, Qt::MouseButton button = Qt::LeftButton,
+    void press(const QPointF& pos, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         mouse(QEvent::MouseButtonPress, pos, button, button, modifiers);
     }
-    void move(const QPoint& pos, Qt::MouseButtons buttons = Qt::LeftButton)
+    void move(const QPointF& pos, Qt::MouseButtons buttons = Qt::LeftButton)
     {
         mouse(QEvent::MouseMove, pos, Qt::NoButton, buttons);
     }
-    void release(const QPoint& pos, Qt::MouseButton button = Qt::LeftButton)
+    void release(const QPointF& pos, Qt::MouseButton button = Qt::LeftButton)
     {
         mouse(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
     }
-    void drag(const QVector<QPoint>& path)
+    void drag(const QVector<QPointF>& path)
     {
         press(path.first());
         for (int i = 1; i < path.size(); ++i)
@@ -87,7 +108,7 @@ struct TestCanvas {
         return out;
     }
 
-    MainView view;
+    ScaledView view;
     Document document;
 };
 
@@ -161,6 +182,8 @@ private slots:
     void magicWandInDonorMode();
     void clicksMarkThePixelUnderThePointer_data();
     void clicksMarkThePixelUnderThePointer();
+    void scaledCanvasShowsPicturePixelsOnDevicePixels_data();
+    void scaledCanvasShowsPicturePixelsOnDevicePixels();
 
     void lineCreateAndUndo();
     void lineEndDragAndUndo();
@@ -339,11 +362,15 @@ void tst_Tools::markerCursor_data()
     QTest::addColumn<int>("markerSize");
     QTest::addColumn<QRgb>("colour");
     QTest::addColumn<bool>("pixmap");
+    QTest::addColumn<qreal>("ratio");
 
-    QTest::newRow("19 is the arrow") << 19 << MaskColor << false;
-    QTest::newRow("20 is the brush") << 20 << MaskColor << true;
-    QTest::newRow("eraser brush") << 64 << EraserColor << true;
-    QTest::newRow("donor brush") << 33 << DonorColor << true;
+    QTest::newRow("19 is the arrow") << 19 << MaskColor << false << 1.0;
+    QTest::newRow("20 is the brush") << 20 << MaskColor << true << 1.0;
+    QTest::newRow("eraser brush") << 64 << EraserColor << true << 1.0;
+    QTest::newRow("donor brush") << 33 << DonorColor << true << 1.0;
+    // Drawn for the screen's pixels, and as large on the screen as at 1x.
+    QTest::newRow("brush at 2x") << 20 << MaskColor << true << 2.0;
+    QTest::newRow("brush at 1.5x") << 34 << DonorColor << true << 1.5;
 }
 
 void tst_Tools::markerCursor()
@@ -351,8 +378,10 @@ void tst_Tools::markerCursor()
     QFETCH(int, markerSize);
     QFETCH(QRgb, colour);
     QFETCH(bool, pixmap);
+    QFETCH(qreal, ratio);
 
     TestCanvas c;
+    c.view.ratio = ratio;
     MarkerTool marker(&c.view, markerSize);
     marker.color = colour;
     const QCursor cursor = marker.cursor();
@@ -361,14 +390,19 @@ void tst_Tools::markerCursor()
         return;
     }
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), ratio);
     const QImage image = cursor.pixmap().toImage();
-    QCOMPARE(image.size(), QSize(markerSize, markerSize));
+    QCOMPARE(image.size(), QSize(markerSize, markerSize) * ratio);
+    // The middle of the circle, in the picture's own pixels, as the windowing system reads it.
+    QCOMPARE(cursor.hotSpot(), QPoint(image.width() / 2, image.height() / 2));
     // Translucent: clear corners, the brush colour inside the circle, a dark cross in the middle.
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-    const QColor inside = image.pixelColor(markerSize / 2 - 2, markerSize / 4 + 2);
+    const QColor inside = image.pixelColor(
+            (QPointF(markerSize / 2 - 2, markerSize / 4 + 2) * ratio).toPoint());
     QVERIFY2(inside.alpha() > 50 && inside.alpha() < 200, qPrintable(inside.name(QColor::HexArgb)));
     QCOMPARE(inside.rgb() & 0xFFFFFF, colour & 0xFFFFFF);
-    const QColor centre = image.pixelColor(markerSize / 2, markerSize / 2);
+    const QColor centre = image.pixelColor((QPointF(markerSize / 2, markerSize / 2) * ratio)
+                                           .toPoint());
     QVERIFY2(centre.lightness() < QColor(colour).lightness() || centre.lightness() < 100,
              qPrintable(centre.name(QColor::HexArgb)));
 }
@@ -710,6 +744,9 @@ void tst_Tools::magicWandInDonorMode()
 void tst_Tools::clicksMarkThePixelUnderThePointer_data()
 {
     QTest::addColumn<QString>("tool");
+    // The desktop's scale: device pixels per widget pixel.
+    QTest::addColumn<qreal>("ratio");
+    // Device pixels per picture pixel, as the zoom label shows it.
     QTest::addColumn<float>("zoom");
     QTest::addColumn<int>("markerSize");
     QTest::addColumn<QPoint>("pixel");
@@ -718,47 +755,82 @@ void tst_Tools::clicksMarkThePixelUnderThePointer_data()
     QTest::addColumn<QRect>("marked");
 
     // The wand's region of one pixel grows by two on every side, cut at the picture's edge.
-    QTest::newRow("wand, zoom 1") << "wand" << 1.0f << 0 << QPoint(5, 5) << QPointF(0.5, 0.5)
+    QTest::newRow("wand, zoom 1") << "wand" << 1.0 << 1.0f << 0 << QPoint(5, 5) << QPointF(0.5, 0.5)
                                   << QRect(3, 3, 5, 5);
-    QTest::newRow("wand, zoom 4, right half") << "wand" << 4.0f << 0 << QPoint(5, 5)
+    QTest::newRow("wand, zoom 4, right half") << "wand" << 1.0 << 4.0f << 0 << QPoint(5, 5)
                                               << QPointF(0.75, 0.25) << QRect(3, 3, 5, 5);
-    QTest::newRow("wand, zoom 4, bottom half") << "wand" << 4.0f << 0 << QPoint(5, 5)
+    QTest::newRow("wand, zoom 4, bottom half") << "wand" << 1.0 << 4.0f << 0 << QPoint(5, 5)
                                                << QPointF(0.25, 0.75) << QRect(3, 3, 5, 5);
-    QTest::newRow("wand, zoom 16, bottom right") << "wand" << 16.0f << 0 << QPoint(5, 5)
+    QTest::newRow("wand, zoom 16, bottom right") << "wand" << 1.0 << 16.0f << 0 << QPoint(5, 5)
                                                  << QPointF(0.9, 0.6) << QRect(3, 3, 5, 5);
-    QTest::newRow("wand, zoom 16, last column") << "wand" << 16.0f << 0 << QPoint(19, 7)
+    QTest::newRow("wand, zoom 16, last column") << "wand" << 1.0 << 16.0f << 0 << QPoint(19, 7)
                                                 << QPointF(0.8, 0.5) << QRect(17, 5, 3, 5);
-    QTest::newRow("wand, zoom 16, last row") << "wand" << 16.0f << 0 << QPoint(7, 15)
+    QTest::newRow("wand, zoom 16, last row") << "wand" << 1.0 << 16.0f << 0 << QPoint(7, 15)
                                              << QPointF(0.5, 0.8) << QRect(5, 13, 5, 3);
-    QTest::newRow("wand, zoom 4, last pixel") << "wand" << 4.0f << 0 << QPoint(19, 15)
+    QTest::newRow("wand, zoom 4, last pixel") << "wand" << 1.0 << 4.0f << 0 << QPoint(19, 15)
                                               << QPointF(0.75, 0.75) << QRect(17, 13, 3, 3);
 
     // A one-pixel brush marks the pixel clicked; a brush of even width is centred on the pixel
     // corner nearest to the pointer.
-    QTest::newRow("marker of width 0, zoom 16") << "marker" << 16.0f << 10 << QPoint(5, 5)
+    QTest::newRow("marker of width 0, zoom 16") << "marker" << 1.0 << 16.0f << 10 << QPoint(5, 5)
                                                 << QPointF(0.75, 0.75) << QRect(5, 5, 1, 1);
     QTest::newRow("marker of width 1, zoom 4, last pixel")
-            << "marker" << 4.0f << 4 << QPoint(19, 15) << QPointF(0.75, 0.75) << QRect(19, 15, 1, 1);
-    QTest::newRow("marker of width 1, zoom 1") << "marker" << 1.0f << 1 << QPoint(0, 0)
+            << "marker" << 1.0 << 4.0f << 4 << QPoint(19, 15) << QPointF(0.75, 0.75) << QRect(19, 15, 1, 1);
+    QTest::newRow("marker of width 1, zoom 1") << "marker" << 1.0 << 1.0f << 1 << QPoint(0, 0)
                                                << QPointF(0, 0) << QRect(0, 0, 1, 1);
 
     // Outlines through the pixel and two more, two pixels left of it and above them. (The
     // polygon's start handle is a single pixel only at high zoom.)
-    QTest::newRow("lasso, zoom 16") << "lasso" << 16.0f << 0 << QPoint(5, 5)
+    QTest::newRow("lasso, zoom 16") << "lasso" << 1.0 << 16.0f << 0 << QPoint(5, 5)
                                     << QPointF(0.75, 0.75) << QRect(3, 3, 3, 3);
-    QTest::newRow("lasso, zoom 4, last pixel") << "lasso" << 4.0f << 0 << QPoint(19, 15)
+    QTest::newRow("lasso, zoom 4, last pixel") << "lasso" << 1.0 << 4.0f << 0 << QPoint(19, 15)
                                                << QPointF(0.75, 0.75) << QRect(17, 13, 3, 3);
-    QTest::newRow("lasso, zoom 1") << "lasso" << 1.0f << 0 << QPoint(19, 15) << QPointF(0, 0)
+    QTest::newRow("lasso, zoom 1") << "lasso" << 1.0 << 1.0f << 0 << QPoint(19, 15) << QPointF(0, 0)
                                    << QRect(17, 13, 3, 3);
-    QTest::newRow("polygon, zoom 16") << "polygon" << 16.0f << 0 << QPoint(5, 5)
+    QTest::newRow("polygon, zoom 16") << "polygon" << 1.0 << 16.0f << 0 << QPoint(5, 5)
                                       << QPointF(0.6, 0.9) << QRect(3, 3, 3, 3);
-    QTest::newRow("polygon, zoom 16, last pixel") << "polygon" << 16.0f << 0 << QPoint(19, 15)
+    QTest::newRow("polygon, zoom 16, last pixel") << "polygon" << 1.0 << 16.0f << 0 << QPoint(19, 15)
                                                  << QPointF(0.9, 0.9) << QRect(17, 13, 3, 3);
+
+    // On a scaled desktop the pointer stands on a device pixel, which Qt reports divided by the
+    // ratio: at 1.5 between widget pixels, at 2 on every other half. Near a pixel's left and
+    // bottom edge, where rounding the position would slip to a neighbour. (The rows above are
+    // the same clicks at 1x.)
+    for (const qreal ratio : { 1.5, 2.0 }) {
+        for (const float zoom : { 1.0f, 4.0f, 16.0f }) {
+            const QByteArray at = QByteArray::number(ratio) + "x, zoom " + QByteArray::number(zoom);
+            QTest::newRow("wand, " + at) << "wand" << ratio << zoom << 0 << QPoint(5, 5)
+                                         << QPointF(0.1, 0.9) << QRect(3, 3, 5, 5);
+            QTest::newRow("lasso, " + at) << "lasso" << ratio << zoom << 0 << QPoint(5, 5)
+                                          << QPointF(0.1, 0.9) << QRect(3, 3, 3, 3);
+        }
+        QTest::newRow(QByteArray::number(ratio) + "x, polygon, zoom 16, last pixel")
+                << "polygon" << ratio << 16.0f << 0 << QPoint(19, 15) << QPointF(0.9, 0.1)
+                << QRect(17, 13, 3, 3);
+    }
+    // The marker's size is in widget pixels: the thinnest is two picture pixels at 2x and 100 %,
+    // and so not a single one.
+    QTest::newRow("marker of width 1, 1.5x, zoom 1") << "marker" << 1.5 << 1.0f << 1
+                                                     << QPoint(5, 5) << QPointF(0, 0)
+                                                     << QRect(5, 5, 1, 1);
+    QTest::newRow("marker of width 1, 1.5x, zoom 4") << "marker" << 1.5 << 4.0f << 3
+                                                     << QPoint(19, 15) << QPointF(0.1, 0.9)
+                                                     << QRect(19, 15, 1, 1);
+    QTest::newRow("marker of width 1, 2x, zoom 4") << "marker" << 2.0 << 4.0f << 2
+                                                   << QPoint(19, 15) << QPointF(0.1, 0.9)
+                                                   << QRect(19, 15, 1, 1);
+    QTest::newRow("marker of width 0, 1.5x, zoom 16") << "marker" << 1.5 << 16.0f << 10
+                                                      << QPoint(5, 5) << QPointF(0.1, 0.9)
+                                                      << QRect(5, 5, 1, 1);
+    QTest::newRow("marker of width 1, 2x, zoom 16") << "marker" << 2.0 << 16.0f << 8
+                                                    << QPoint(5, 5) << QPointF(0.9, 0.1)
+                                                    << QRect(5, 5, 1, 1);
 }
 
 void tst_Tools::clicksMarkThePixelUnderThePointer()
 {
     QFETCH(QString, tool);
+    QFETCH(qreal, ratio);
     QFETCH(float, zoom);
     QFETCH(int, markerSize);
     QFETCH(QPoint, pixel);
@@ -768,6 +840,7 @@ void tst_Tools::clicksMarkThePixelUnderThePointer()
     QImage* picture = filledPicture(QSize(20, 16), qRgb(90, 90, 90));
     picture->setPixel(pixel, qRgb(200, 30, 30));
     TestCanvas c(picture);
+    c.view.ratio = ratio;
     c.view.resize(340, 280);
     c.view.zoomFactor = zoom;
     MagicWandTool wand(&c.view, 0);
@@ -778,17 +851,18 @@ void tst_Tools::clicksMarkThePixelUnderThePointer()
             {"wand", &wand}, {"marker", &marker}, {"lasso", &lasso}, {"polygon", &polygon}};
     c.use(tools.value(tool));
 
+    // The device pixel under the pointer, in widget coordinates.
     auto widgetPoint = [&](const QPoint& p) {
-        return QPoint(int(std::floor((p.x() + inside.x()) * zoom)),
-                      int(std::floor((p.y() + inside.y()) * zoom)));
+        return QPointF(std::floor((p.x() + inside.x()) * zoom),
+                       std::floor((p.y() + inside.y()) * zoom)) / ratio;
     };
-    const QPoint at = widgetPoint(pixel);
-    const QPoint left = widgetPoint(pixel - QPoint(2, 0));
-    const QPoint above = widgetPoint(pixel - QPoint(2, 2));
+    const QPointF at = widgetPoint(pixel);
+    const QPointF left = widgetPoint(pixel - QPoint(2, 0));
+    const QPointF above = widgetPoint(pixel - QPoint(2, 2));
     if (tool == "lasso") {
         c.drag({at, left, above});
     } else if (tool == "polygon") {
-        for (const QPoint& corner : {at, left, above, at}) {
+        for (const QPointF& corner : {at, left, above, at}) {
             c.press(corner);
             c.release(corner);
         }
@@ -800,6 +874,45 @@ void tst_Tools::clicksMarkThePixelUnderThePointer()
     QCOMPARE(c.document.undoStack.count(), 1);
     const QImage& mask = *c.document.mask->image;
     QCOMPARE(colorBounds(mask, mask.rect(), MaskColor), marked);
+}
+
+void tst_Tools::scaledCanvasShowsPicturePixelsOnDevicePixels_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+}
+
+void tst_Tools::scaledCanvasShowsPicturePixelsOnDevicePixels()
+{
+    QFETCH(qreal, ratio);
+
+    // Every pixel differs from its neighbours, so that a doubled, shifted or blended pixel shows.
+    auto* picture = new QImage(24, 17, QImage::Format_RGB32);
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            picture->setPixel(x, y, qRgb(x * 10, y * 15, (x + y) % 2 * 255));
+    const QImage expected = *picture;
+    TestCanvas c(picture);
+    c.view.ratio = ratio;
+
+    // Fit: the picture fills the canvas' width, and the zoom counts device pixels.
+    c.view.resize(120, 101);
+    c.view.zoomToFit();
+    QCOMPARE(qRound(24 * c.view.zoomFactor / ratio), 120);
+
+    // 100 %: one picture pixel on each device pixel, with nothing scaled, shifted or smoothed.
+    c.view.resize(201, 151);
+    c.view.normalSize();
+    QCOMPARE(c.view.zoomFactor, 1.0f);
+    QImage shot(QSize(201, 151) * ratio, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(Qt::black);
+    c.view.render(&shot);
+    const QPointF corner = c.view.offset * ratio;
+    QCOMPARE(corner, QPointF(corner.toPoint()));
+    shot.setDevicePixelRatio(1);
+    QCOMPARE(shot.copy(QRect(corner.toPoint(), expected.size())), expected);
 }
 
 // ---- guide lines ----

@@ -19,8 +19,8 @@ const QStringList languageCodes = {"ar", "de", "es", "fr", "it", "ja", "ko",
                                    "nb_NO", "pt_BR", "ru", "sr", "tr", "zh"};
 
 // The contexts whose texts the program shows translated: one per class that calls tr().
-const QStringList translatedContexts = {"HelpWindow", "MainWindow", "QualityDlg", "SettingsDlg",
-                                        "WelcomeDlg"};
+const QStringList translatedContexts = {"AboutDlg", "HelpWindow", "MainWindow", "QualityDlg",
+                                        "SettingsDlg", "WelcomeDlg"};
 
 struct Message
 {

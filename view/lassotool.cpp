@@ -23,7 +23,7 @@ LassoTool::~LassoTool()
 
 int LassoTool::previewWidth() const
 {
-    return std::max(1, int(std::ceil(2.0f / view->zoomFactor)));
+    return std::max(1, int(std::ceil(2.0 / view->widgetScale())));
 }
 
 int LassoTool::repaintMargin() const
@@ -45,6 +45,7 @@ QPoint LassoTool::pixelAt(const QPointF& position)
 
 void LassoTool::shiftToPixelMiddles(QPainter* painter) const
 {
+    // Whole device pixels: zoomFactor counts them per picture pixel.
     const double zoom = view->zoomFactor;
     const double shift = std::floor(0.5 * zoom) / zoom;
     painter->translate(shift, shift);

@@ -171,7 +171,7 @@ void LineTool::paint(QPainter* painter)
     GuideLayer* layer = guideLayer();
     if (!layer)
         return;
-    const int w = std::max(2, int(std::ceil(2.0f / view->zoomFactor)));
+    const int w = std::max(2, int(std::ceil(2.0 / view->widgetScale())));
     const int s = view->handleSize() / 2;
     auto handle = [s](const QPoint& c) { return QRect(c - QPoint(s, s), c + QPoint(s, s)); };
     const QPen rim(QBrush(Qt::white), 2 * w, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);

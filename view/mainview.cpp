@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QStyleOption>
 #include <QWheelEvent>
 
@@ -247,9 +248,9 @@ void MainView::zoomToFit()
     const QSize picture = pictureSize();
     if (picture.isEmpty())
         return;
-    const float f = std::min(float(height()) / float(picture.height()),
-                             float(width()) / float(picture.width()));
-    setZoomFactor(f);
+    const double fit = std::min(double(height()) / picture.height(),
+                                double(width()) / picture.width());
+    setZoomFactor(float(fit * devicePixelRatioF()));
     centerImage();
 }
 
@@ -265,17 +266,18 @@ void MainView::setZoomFactor(float factor, QPoint anchor)
     if (!document || std::fabs(factor - zoomFactor) < 0.0001f)
         return;
     const QSize picture = pictureSize();
-    const QPointF p = (QPointF(anchor) - offset) / double(zoomFactor);
+    const QPointF p = (QPointF(anchor) - offset) / widgetScale();
     if (p.x() < 0 || p.x() >= picture.width() || p.y() < 0 || p.y() >= picture.height())
         anchor = QPoint(0, 0);
     if (anchor.isNull())
         anchor = QPoint(width() / 2, height() / 2);
 
-    const QPointF q = (QPointF(anchor) - offset) / double(zoomFactor);
+    const QPointF q = (QPointF(anchor) - offset) / widgetScale();
     zoomFactor = factor < MinZoom ? MinZoom : std::min(factor, MaxZoom);
-    // Whole-pixel shifts, so that the picture does not shimmer while zooming.
-    const QPointF drift = (q - (QPointF(anchor) - offset) / double(zoomFactor)) * double(zoomFactor);
-    offset -= QPointF(std::floor(drift.x() + 0.5), std::floor(drift.y() + 0.5));
+    // Shifts by whole device pixels, so that the picture does not shimmer while zooming.
+    const double ratio = devicePixelRatioF();
+    const QPointF drift = (q - (QPointF(anchor) - offset) / widgetScale()) * zoomFactor;
+    offset -= QPointF(std::floor(drift.x() + 0.5), std::floor(drift.y() + 0.5)) / ratio;
 
     emit zoomFactorChanged(zoomFactor);
     update();
@@ -286,8 +288,13 @@ void MainView::centerImage()
     if (!document)
         return;
     const QSize picture = pictureSize();
-    offset = QPointF(width() * 0.5 - picture.width() * double(zoomFactor) * 0.5,
-                     height() * 0.5 - picture.height() * double(zoomFactor) * 0.5);
+    offset = QPointF(width() * 0.5 - picture.width() * widgetScale() * 0.5,
+                     height() * 0.5 - picture.height() * widgetScale() * 0.5);
+    // Above 1x the corner goes to a whole device pixel: else at 100 % every picture pixel would
+    // straddle two of them.
+    const double ratio = devicePixelRatioF();
+    if (ratio != 1.0)
+        offset = QPointF(std::round(offset.x() * ratio), std::round(offset.y() * ratio)) / ratio;
     update();
 }
 
@@ -297,17 +304,22 @@ void MainView::updateImageRect(const QRect& r)
         update();
         return;
     }
-    const double z = zoomFactor;
+    const double z = widgetScale();
     const double left = r.x() * z + offset.x();
     const double top = r.y() * z + offset.y();
     const double w = (r.x() + r.width()) * z + offset.x() - left;
     const double h = (r.y() + r.height()) * z + offset.y() - top;
-    update(qRound(left), qRound(top), qRound(w), qRound(h));
+    if (devicePixelRatioF() == 1.0) {
+        update(qRound(left), qRound(top), qRound(w), qRound(h));
+        return;
+    }
+    // Picture pixels end between widget pixels: take in every widget pixel they touch.
+    update(QRectF(left, top, w, h).toAlignedRect());
 }
 
 QRectF MainView::mapToImage(const QRectF& r) const
 {
-    const double z = zoomFactor;
+    const double z = widgetScale();
     const double x = (r.x() - offset.x()) / z;
     const double y = (r.y() - offset.y()) / z;
     return QRectF(x, y, (r.x() + r.width() - offset.x()) / z - x,
@@ -316,14 +328,21 @@ QRectF MainView::mapToImage(const QRectF& r) const
 
 int MainView::handleSize() const
 {
-    return int(std::ceil(float(2 * fontMetrics().averageCharWidth()) / zoomFactor));
+    return int(std::ceil(2 * fontMetrics().averageCharWidth() / widgetScale()));
+}
+
+double MainView::widgetScale() const
+{
+    return zoomFactor / devicePixelRatioF();
 }
 
 QMouseEvent MainView::mapToTool(const QMouseEvent* event) const
 {
-    const QPoint pos = event->pos();
-    const QPointF p((pos.x() - offset.x()) / double(zoomFactor),
-                    (pos.y() - offset.y()) / double(zoomFactor));
+    // At a scale of 1 the position is that of the pixel under the pointer. At other scales the
+    // windowing system's device position comes divided by the ratio, and rounding it would
+    // merge neighbouring device pixels, and so picture pixels at 100 %.
+    const QPointF pos = devicePixelRatioF() == 1.0 ? QPointF(event->pos()) : event->localPos();
+    const QPointF p = (pos - offset) / widgetScale();
     return QMouseEvent(event->type(), p, p, event->screenPos(), event->button(), event->buttons(),
                        event->modifiers());
 }
@@ -429,7 +448,7 @@ void MainView::paintEvent(QPaintEvent* event)
     paintCheckerboard(&painter, event->rect());
     painter.save();
     painter.translate(offset);
-    painter.scale(zoomFactor, zoomFactor);
+    painter.scale(widgetScale(), widgetScale());
     const QRect exposed = event->rect();
     const QRectF area = mapToImage(QRectF(exposed.x(), exposed.y(), exposed.right() - exposed.left() + 1,
                                           exposed.bottom() - exposed.top() + 1));
@@ -452,7 +471,7 @@ void MainView::paintCheckerboard(QPainter* painter, const QRect& exposed)
     const QImage* picture = document->imageLayer ? document->imageLayer->image : nullptr;
     if (!picture || !picture->hasAlphaChannel())
         return;
-    const QRectF shown(offset, QSizeF(picture->size()) * double(zoomFactor));
+    const QRectF shown(offset, QSizeF(picture->size()) * widgetScale());
     const QRectF area = shown.intersected(QRectF(exposed));
     if (area.isEmpty())
         return;
@@ -461,7 +480,21 @@ void MainView::paintCheckerboard(QPainter* painter, const QRect& exposed)
     painter->fillRect(area, checkerboard);
 }
 
-void MainView::resizeEvent(QResizeEvent*)
+void MainView::resizeEvent(QResizeEvent* event)
 {
+    // The picture follows the canvas as the window grows or shrinks. On each axis, a picture
+    // that fits is centred; a larger one keeps the picture point under the canvas centre, so
+    // that what the user was looking at stays in sight. The first resize, when the canvas is
+    // shown, has no old size: the main window fits the picture after that.
+    const QSize picture = pictureSize();
+    const QSize old = event->oldSize();
+    if (document && !picture.isEmpty() && old.isValid()) {
+        const QSizeF shown = QSizeF(picture) * widgetScale();
+        const auto follow = [](double offset, double shown, int oldSide, int newSide) {
+            return shown <= newSide ? (newSide - shown) * 0.5 : offset + (newSide - oldSide) * 0.5;
+        };
+        offset = QPointF(follow(offset.x(), shown.width(), old.width(), width()),
+                         follow(offset.y(), shown.height(), old.height(), height()));
+    }
     update();
 }

@@ -16,8 +16,11 @@ class MoveTool;
 // The canvas: paints the layers of the open document zoomed and panned, and hands mouse and key
 // input to the current tool with positions converted to picture coordinates.
 //
-// A widget point w and a picture point p are related by w = p * zoomFactor + offset. The members
-// are public: the main window and the tools read them, and the move tool pans through `offset`.
+// `zoomFactor` counts device pixels per picture pixel, so that 1 (100 %) shows each picture pixel
+// on one pixel of the screen whatever scale the desktop gives it. A widget point w (in Qt's
+// device-independent pixels) and a picture point p are related by w = p * widgetScale() + offset.
+// The members are public: the main window and the tools read them, and the move tool pans
+// through `offset`.
 class MainView : public QWidget, public Canvas
 {
     Q_OBJECT
@@ -71,6 +74,9 @@ public:
     QRectF mapToImage(const QRectF& r) const;
     // Side, in picture pixels, of the tools' grip handles: about two characters wide on screen.
     int handleSize() const;
+    // Widget pixels per picture pixel: `zoomFactor` divided by the device pixel ratio. Sizes the
+    // tools keep constant on screen (pen widths, the marker) are divided by this.
+    double widgetScale() const;
 
     float zoomFactor = 1.0f;
     QPointF offset;

@@ -28,7 +28,11 @@ QCursor MarkerTool::cursor() const
 {
     if (markerSize < 20)
         return QCursor(Qt::ArrowCursor);
-    cursorPixmap = QPixmap(markerSize, markerSize);
+    // Drawn for the screen's pixels and shown at `markerSize` widget pixels, the size of the
+    // stroke it previews.
+    const qreal ratio = view->devicePixelRatioF();
+    cursorPixmap = QPixmap(QSize(markerSize, markerSize) * ratio);
+    cursorPixmap.setDevicePixelRatio(ratio);
     cursorPixmap.fill(Qt::transparent);
 
     QPainter painter(&cursorPixmap);
@@ -42,7 +46,10 @@ QCursor MarkerTool::cursor() const
     painter.drawLine(q, h, 3 * q, h);
     painter.drawLine(h, q, h, 3 * q);
     painter.end();
-    return QCursor(cursorPixmap, -1, -1);
+    // The hot spot in the pixmap's own pixels: the windowing system reads it so, whatever the
+    // pixmap's device pixel ratio, and Qt's default would put it off the middle above 1x.
+    const int middle = cursorPixmap.width() / 2;
+    return QCursor(cursorPixmap, middle, middle);
 }
 
 void MarkerTool::paintStroke()
@@ -60,6 +67,11 @@ QPoint MarkerTool::pointAt(const QPointF& position) const
     if (stroke->width < 2 || stroke->width % 2 == 1)
         return QPoint(int(std::floor(position.x())), int(std::floor(position.y())));
     return position.toPoint();
+}
+
+Scribble* MarkerTool::targetLayer() const
+{
+    return qobject_cast<Scribble*>(view->currentLayer);
 }
 
 bool MarkerTool::commit()
@@ -112,11 +124,11 @@ void MarkerTool::mousePressEvent(QMouseEvent* event)
         return;
     // A stroke whose release never came is dropped, live segments and all.
     drop();
-    auto* layer = qobject_cast<Scribble*>(view->currentLayer);
+    Scribble* layer = targetLayer();
     if (!layer)
         return;
     strokeLayer = layer;
-    stroke = new MarkerAction(int(float(markerSize) / view->zoomFactor), color);
+    stroke = new MarkerAction(int(markerSize / view->widgetScale()), color);
     const QPoint p = pointAt(event->localPos());
     if (event->modifiers().testFlag(Qt::ShiftModifier) && !lastPoint.isNull()) {
         stroke->addPoint(lastPoint);

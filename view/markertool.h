@@ -42,14 +42,18 @@ public:
     // End of the last committed stroke, joined by a Shift-press; the null point for none.
     QPoint lastPoint;
 
+protected:
+    // The layer a stroke pressed now goes to: the current one, when it is made of strokes.
+    virtual Scribble* targetLayer() const;
+    // Hands the stroke to an undo command on its layer, or drops it when it has no points.
+    // Returns whether the stroke was kept; `stroke` is null afterwards either way.
+    virtual bool commit();
+    // Deletes the stroke and takes its live segments off its layer.
+    void drop();
+
 private:
     // The stroke point for a picture position of the pointer.
     QPoint pointAt(const QPointF& position) const;
-    // Hands the stroke to an undo command on its layer, or drops it when it has no points.
-    // Returns whether a command was pushed; `stroke` is null afterwards either way.
-    bool commit();
-    // Deletes the stroke and takes its live segments off its layer.
-    void drop();
 };
 
 #endif

@@ -57,7 +57,7 @@ QString maskFileName(const QString& picture)
     return info.path() + "/" + info.completeBaseName() + "-mask.png";
 }
 
-QVector<PictureWithMask> picturesWithMasks(const QString& folder)
+QVector<PictureWithMask> picturesWithMasks(const QString& folder, QStringList* unpaired)
 {
     const QStringList suffixes = readableSuffixes();
     QVector<PictureWithMask> pairs;
@@ -70,6 +70,8 @@ QVector<PictureWithMask> picturesWithMasks(const QString& folder)
         const QString mask = maskFileName(file.filePath());
         if (QFileInfo(mask).isFile())
             pairs.append({file.filePath(), mask});
+        else if (unpaired)
+            unpaired->append(file.filePath());
     }
     return pairs;
 }

@@ -16,9 +16,11 @@ struct PictureWithMask {
 QString maskFileName(const QString& picture);
 
 // Every picture file (of any suffix the image plug-ins read, in any case) directly in `folder`
-// that has its mask file beside it, sorted by name. Pictures without a mask are left out, and so
-// are the mask files themselves.
-QVector<PictureWithMask> picturesWithMasks(const QString& folder);
+// that has its mask file beside it, sorted by name. Pictures without a mask are left out (and
+// listed in `unpaired`, when given, sorted by name), and so are the mask files themselves. Paths
+// are `folder` as given joined with the file's name.
+QVector<PictureWithMask> picturesWithMasks(const QString& folder,
+                                           QStringList* unpaired = nullptr);
 
 // The names in `folder` of the results of `pictures`, in their order, no two alike even where
 // only case tells them apart (the folder may be on a disk that ignores it). A result is named

@@ -161,6 +161,7 @@ struct Request {
     FillOptions fill;
     int threads = QThread::idealThreadCount(); // pictures filled at once
     bool quiet = false;
+    int skipped = 0; // pictures of the batch folder without a mask
 };
 
 // Parses `arguments`; --help and --version print and end the process here.
@@ -262,7 +263,7 @@ bool sameFolder(const QString& a, const QString& b)
 
 // One job for each picture of the folder that has its mask beside it, written into the output
 // folder, which is made when missing, under a name no other job of the batch writes.
-int makeBatchJobs(const Request& request, Jobs& jobs)
+int makeBatchJobs(Request& request, Jobs& jobs)
 {
     const QString& folder = request.folder;
     const QString& outputFolder = request.outputFolder;
@@ -277,7 +278,13 @@ int makeBatchJobs(const Request& request, Jobs& jobs)
     // Writing into the pictures' own folder would replace the originals.
     if (sameFolder(folder, outputFolder))
         return usageError("the output folder must not be the folder of the pictures");
-    const QVector<PictureWithMask> pairs = picturesWithMasks(folder);
+    QStringList unpaired;
+    const QVector<PictureWithMask> pairs = picturesWithMasks(folder, &unpaired);
+    // Said, so that a misnamed mask is not taken for a picture that needed nothing.
+    request.skipped = unpaired.size();
+    if (!request.quiet)
+        for (const QString& picture : unpaired)
+            printLine(picture + ": skipped, no mask file " + maskFileName(picture));
     if (pairs.isEmpty()) {
         printLine(folder + ": no picture with its mask beside it (beach.jpg with "
                            "beach-mask.png)");
@@ -292,7 +299,7 @@ int makeBatchJobs(const Request& request, Jobs& jobs)
     return Continue;
 }
 
-int makeJobs(const Request& request, Jobs& jobs)
+int makeJobs(Request& request, Jobs& jobs)
 {
     if (request.batch)
         return makeBatchJobs(request, jobs);
@@ -349,5 +356,15 @@ int runCommandLine(const QStringList& arguments)
     for (const auto& job : jobs)
         jobList.push_back(job.get());
     const bool bars = !request.quiet && isatty(fileno(stderr));
-    return runJobs(jobList, request.fill, request.threads, bars);
+    status = runJobs(jobList, request.fill, request.threads, bars);
+    if (request.batch && !request.quiet) {
+        int filled = 0;
+        for (const PictureJob* job : jobList)
+            filled += job->state.load(std::memory_order_acquire) == PictureJob::Done ? 1 : 0;
+        printLine(QString("%1 filled, %2 skipped, %3 failed")
+                          .arg(filled)
+                          .arg(request.skipped)
+                          .arg(int(jobList.size()) - filled));
+    }
+    return status;
 }

@@ -65,7 +65,7 @@ void ProgressDisplay::update(const std::vector<PictureJob*>& jobs)
             reported.push_back(job);
         } else if (state == PictureJob::Done && !known) {
             if (bars)
-                ended << shortName(job->picture) + " done: " + job->output;
+                ended << job->picture + " done: " + job->output;
             reported.push_back(job);
         } else if (bars && state != PictureJob::Waiting && state != PictureJob::Done
                    && state != PictureJob::Failed) {

@@ -454,6 +454,10 @@ Stop it and close the window?</source>
         <source>The folder does not exist.</source>
         <translation>المجلد غير موجود.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>جارٍ نسخ الصورة إلى الحافظة...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Stop it and close the window?</source>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>يعيد Patchfill بناء المنطقة المحددة باستخدام وحدات البكسل المحيطة. يمكنك التحكم في وحدات البكسل المستخدمة لتعبئة منطقة التحديد.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>يزيل الأشياء غير المرغوب فيها من الصور.</translation>
     </message>
 </context>
 </TS>

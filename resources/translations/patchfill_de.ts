@@ -454,6 +454,10 @@ Möchten Sie ihn abbrechen und das Fenster schließen?</translation>
         <source>The folder does not exist.</source>
         <translation>Der Ordner existiert nicht.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>Bild wird in die Zwischenablage kopiert...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Möchten Sie ihn abbrechen und das Fenster schließen?</translation>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill rekonstruiert den ausgewählten Bereich aus den umliegenden Pixeln. Sie können festlegen, welche Pixel zum Füllen der Auswahl verwendet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>Entfernt unerwünschte Objekte aus Fotos.</translation>
     </message>
 </context>
 </TS>

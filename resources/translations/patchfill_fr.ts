@@ -454,6 +454,10 @@ Voulez-vous l&apos;arrêter et fermer la fenêtre ?</translation>
         <source>The folder does not exist.</source>
         <translation>Le dossier n&apos;existe pas.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>Copie de l&apos;image dans le presse-papiers...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Voulez-vous l&apos;arrêter et fermer la fenêtre ?</translation>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill reconstruit la zone sélectionnée à partir des pixels environnants. Vous pouvez choisir les pixels utilisés pour remplir la sélection.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>Supprime les objets indésirables des photos.</translation>
     </message>
 </context>
 </TS>

@@ -454,6 +454,10 @@ Interromperlo e chiudere la finestra?</translation>
         <source>The folder does not exist.</source>
         <translation>La cartella non esiste.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>Copia dell&apos;immagine negli appunti...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Interromperlo e chiudere la finestra?</translation>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill ricostruisce l&apos;area selezionata usando i pixel circostanti. Puoi scegliere quali pixel usare per riempire la selezione.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>Rimuove gli oggetti indesiderati dalle foto.</translation>
     </message>
 </context>
 </TS>

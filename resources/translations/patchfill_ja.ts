@@ -454,6 +454,10 @@ Stop it and close the window?</source>
         <source>The folder does not exist.</source>
         <translation>フォルダーが存在しません。</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>画像をクリップボードにコピー中...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Stop it and close the window?</source>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill は選択した領域を周囲のピクセルから再構成します。選択範囲の塗りつぶしにどのピクセルを使うかを指定できます。</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>写真から不要な物を取り除きます。</translation>
     </message>
 </context>
 </TS>

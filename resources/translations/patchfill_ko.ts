@@ -454,6 +454,10 @@ Stop it and close the window?</source>
         <source>The folder does not exist.</source>
         <translation>폴더가 존재하지 않습니다.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>그림을 클립보드에 복사하는 중...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Stop it and close the window?</source>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill은 선택한 영역을 주변 픽셀로 재구성합니다. 선택 영역을 채우는 데 사용할 픽셀을 지정할 수 있습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>사진에서 원하지 않는 개체를 지웁니다.</translation>
     </message>
 </context>
 </TS>

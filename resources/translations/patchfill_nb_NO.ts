@@ -454,6 +454,10 @@ Vil du stoppe den og lukke vinduet?</translation>
         <source>The folder does not exist.</source>
         <translation>Mappen finnes ikke.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>Kopierer bildet til utklippstavlen...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Vil du stoppe den og lukke vinduet?</translation>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill gjenskaper det markerte området ut fra pikslene rundt. Du kan bestemme hvilke piksler som brukes til å fylle markeringen.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>Fjerner uønskede objekter fra bilder.</translation>
     </message>
 </context>
 </TS>

@@ -454,6 +454,10 @@ Deseja interrompê-lo e fechar a janela?</translation>
         <source>The folder does not exist.</source>
         <translation>A pasta não existe.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>Copiando a imagem para a área de transferência...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Deseja interrompê-lo e fechar a janela?</translation>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>O Patchfill reconstrói a área selecionada usando os pixels ao redor. Você pode controlar quais pixels são usados para preencher a seleção.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>Remove objetos indesejados de fotografias.</translation>
     </message>
 </context>
 </TS>

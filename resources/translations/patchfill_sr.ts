@@ -454,6 +454,10 @@ Stop it and close the window?</source>
         <source>The folder does not exist.</source>
         <translation>Фасцикла не постоји.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>Копирање слике у оставу...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Stop it and close the window?</source>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill обнавља изабрану област помоћу околних пиксела. Можете одредити који пиксели се користе за попуњавање изабране области.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>Уклања нежељене објекте са фотографија.</translation>
     </message>
 </context>
 </TS>

@@ -454,6 +454,10 @@ Durdurup pencereyi kapatmak istiyor musunuz?</translation>
         <source>The folder does not exist.</source>
         <translation>Klasör mevcut değil.</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>Resim panoya kopyalanıyor...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Durdurup pencereyi kapatmak istiyor musunuz?</translation>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill seçili alanı çevredeki piksellerden yeniden oluşturur. Seçimi doldurmak için hangi piksellerin kullanılacağını belirleyebilirsiniz.</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>Fotoğraflardaki istenmeyen nesneleri kaldırır.</translation>
     </message>
 </context>
 </TS>

@@ -454,6 +454,10 @@ Stop it and close the window?</source>
         <source>The folder does not exist.</source>
         <translation>文件夹不存在。</translation>
     </message>
+    <message>
+        <source>Copying the picture to the clipboard...</source>
+        <translation>正在将图片复制到剪贴板...</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
@@ -498,6 +502,13 @@ Stop it and close the window?</source>
     <message>
         <source>Patchfill reconstructs selected area using surrounding pixels. You can control which pixels are used to fill the selection area.</source>
         <translation>Patchfill 利用周围的像素重建选定区域。您可以控制使用哪些像素来填充选区。</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDlg</name>
+    <message>
+        <source>Removes unwanted objects from photographs.</source>
+        <translation>从照片中去除不需要的物体。</translation>
     </message>
 </context>
 </TS>
