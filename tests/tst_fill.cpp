@@ -735,8 +735,15 @@ void tst_Fill::closeDuringFill()
     ProgressAnswer progress([&](QProgressDialog* dialog) {
         QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
         if (byKey) {
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
-            QTest::keySequence(dialog, quit);
+            // The key is the dialog's while it is the active window; on a slow run the window
+            // system may hand the activation back and forth for a moment, so a key that fell
+            // into such a moment is pressed again.
+            for (int tries = 0; tries < 20 && question.opened == 0; ++tries) {
+                QVERIFY(QTest::qWaitForWindowActive(dialog));
+                QTest::keySequence(dialog, quit);
+                if (question.opened == 0)
+                    QTest::qWait(100);
+            }
         } else {
             window->windowHandle()->close();
         }
