@@ -399,8 +399,10 @@ void tst_Help::picturesLoad()
 // The manual's table of commands names each command as its menu does, with its keys. A command
 // bound to a standard key of the desktop names that key, and the table shows the key as Linux
 // desktops have it: the test then checks that the command still follows that standard key as
-// this platform has it. The other keys are compared exactly. A changed key, a command that gains
-// one, and a row without its command all fail.
+// this platform has it, and that any key beyond the desktop's is one the table lists (Ctrl+Y
+// for Redo is added only where the desktop's scheme leaves it free). The other keys are
+// compared exactly. A changed key, a command that gains one, and a row without its command all
+// fail.
 void tst_Help::shortcutTableMatchesTheActions()
 {
     ScriptedWindow window;
@@ -433,9 +435,11 @@ void tst_Help::shortcutTableMatchesTheActions()
         }
         const QString standard = match.captured(3);
         QList<QKeySequence> expected;
+        QList<QKeySequence> listed;
+        for (const QString& key : keysIn(match.captured(2)))
+            listed << QKeySequence(key, QKeySequence::PortableText);
         if (standard.isEmpty()) {
-            for (const QString& key : keysIn(match.captured(2)))
-                expected << QKeySequence(key, QKeySequence::PortableText);
+            expected = listed;
         } else {
             bool known = false;
             const int key = standardKeys.keyToValue(qPrintable(standard), &known);
@@ -449,6 +453,10 @@ void tst_Help::shortcutTableMatchesTheActions()
         // A command set to a standard key takes its first binding; Patchfill takes them all.
         if (!standard.isEmpty() && actual.size() == 1)
             expected = expected.mid(0, 1);
+        if (!standard.isEmpty())
+            for (const QKeySequence& key : listed)
+                if (actual.contains(key) && !expected.contains(key))
+                    expected << key;
         const auto portable = [](QList<QKeySequence> keys) {
             QStringList texts;
             for (const QKeySequence& key : keys)
