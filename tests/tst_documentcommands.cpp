@@ -607,23 +607,8 @@ void tst_DocumentCommands::completedNameIsAskedAboutBeforeReplacing()
     QList<QDialogButtonBox::ButtonRole> roles{QDialogButtonBox::ButtonRole(answer)};
     if (route == "save prompt")
         roles.prepend(QDialogButtonBox::YesRole);
-    QStringList texts;
-    QTimer answering;
-    connect(&answering, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<MessageDlg*>(QApplication::activeModalWidget());
-        if (!dialog || roles.isEmpty())
-            return;
-        texts.append(dialog->label->text());
-        const QDialogButtonBox::ButtonRole role = roles.takeFirst();
-        for (QAbstractButton* button : dialog->buttonBox->buttons()) {
-            if (dialog->buttonBox->buttonRole(button) == role) {
-                button->click();
-                return;
-            }
-        }
-        dialog->reject();
-    });
-    answering.start(10);
+    MessageAnswers answering(roles);
+    const QStringList& texts = answering.texts;
 
     if (route == "save mask") {
         window->saveMask();
@@ -993,25 +978,8 @@ void tst_DocumentCommands::failedSaveFromClosePromptKeepsTheWindow()
     const QString target = dir.filePath("beach.png/out.png");
     // Save As from the error box gets no name: cancelled.
     window->answers.enqueue({target, PngType});
-    QList<QDialogButtonBox::ButtonRole> roles{QDialogButtonBox::YesRole,
-                                              QDialogButtonBox::YesRole};
-    QStringList texts;
-    QTimer answering;
-    connect(&answering, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<MessageDlg*>(QApplication::activeModalWidget());
-        if (!dialog || roles.isEmpty())
-            return;
-        texts.append(dialog->label->text());
-        const QDialogButtonBox::ButtonRole role = roles.takeFirst();
-        for (QAbstractButton* button : dialog->buttonBox->buttons()) {
-            if (dialog->buttonBox->buttonRole(button) == role) {
-                button->click();
-                return;
-            }
-        }
-        dialog->reject();
-    });
-    answering.start(10);
+    MessageAnswers answering({QDialogButtonBox::YesRole, QDialogButtonBox::YesRole});
+    const QStringList& texts = answering.texts;
 
     QVERIFY(!window->close());
     QCOMPARE(texts.size(), 2);

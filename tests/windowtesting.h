@@ -112,4 +112,35 @@ public:
     QStringList buttons;
 };
 
+// Answers the MessageDlgs that open one after another with the buttons of `roles` in turn (a
+// box for which no role is left stays open), and keeps each box's text.
+class MessageAnswers
+{
+public:
+    explicit MessageAnswers(QList<QDialogButtonBox::ButtonRole> roles) : roles(std::move(roles))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<MessageDlg*>(QApplication::activeModalWidget());
+            if (!dialog || this->roles.isEmpty())
+                return;
+            texts.append(dialog->label->text());
+            const QDialogButtonBox::ButtonRole role = this->roles.takeFirst();
+            for (QAbstractButton* button : dialog->buttonBox->buttons()) {
+                if (dialog->buttonBox->buttonRole(button) == role) {
+                    button->click();
+                    return;
+                }
+            }
+            dialog->reject();
+        });
+        timer.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    QList<QDialogButtonBox::ButtonRole> roles;
+    QTimer timer;
+};
+
 #endif
