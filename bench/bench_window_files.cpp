@@ -16,8 +16,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,6 +24,7 @@
 #include <vector>
 
 #include "benchpictures.h"
+#include "benchsettings.h"
 #include "mainwindow.h"
 
 namespace {
@@ -63,11 +62,8 @@ std::pair<double, double> timeWithStalls(Work work)
 
 int main(int argc, char* argv[])
 {
-    QStandardPaths::setTestModeEnabled(true); // the user's settings stay untouched
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Patchfill");
-    QCoreApplication::setApplicationName("Patchfill bench");
-    QSettings().setValue("Settings/ShowFirstStartScreen", false);
+    const BenchSettings settings("bench_window_files");
 
     QCommandLineParser parser;
     parser.addHelpOption();

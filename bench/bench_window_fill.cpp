@@ -27,8 +27,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -41,6 +39,7 @@
 #include <vector>
 
 #include "benchpictures.h"
+#include "benchsettings.h"
 #include "document.h"
 #include "fillprogress.h"
 #include "fillrequest.h"
@@ -99,13 +98,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    // The window reads and writes its preferences: keep them away from the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName("PatchfillBench");
-    QCoreApplication::setApplicationName("bench_window_fill");
-    QSettings().setValue("Settings/ShowFirstStartScreen", false);
+    const BenchSettings settings("bench_window_fill");
 
     QCommandLineParser parser;
     parser.addHelpOption();
