@@ -25,72 +25,17 @@ for tool in Xvfb xdotool xprop; do
 done
 [ -x "$patchfill" ] || { echo "build patchfill first" >&2; exit 2; }
 
-work=$(mktemp -d)
-display=${XVFB_DISPLAY:-:$((50 + RANDOM % 100))}
-cleanup() {
-    [ -n "${spy:-}" ] && kill "$spy" 2>/dev/null
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-mkdir -p "$XDG_CONFIG_HOME/Norvane"
-printf '[Settings]\nShowFirstStartScreen=false\nMarkerSize=20\n' \
-    >"$XDG_CONFIG_HOME/Norvane/Patchfill.conf"
-sleep 1
-
-now() { date +%s.%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-wait_for() {   # SECONDS DESCRIPTION COMMAND...
-    local limit=$1 what=$2
-    shift 2
-    for ((i = 0; i < limit * 10; ++i)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "gave up waiting for $what" >&2
-    exit 1
-}
-
-"$patchfill" "$picture" >"$work/patchfill.log" 2>&1 &
-app=$!
+source "$top/bench/xvfb-window.sh"
+start_xvfb $'MarkerSize=20\n'
+start_patchfill "$picture"
 name=$(basename "$picture")
-find_window() { window=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1); [ -n "$window" ]; }
-wait_for 60 "the window" find_window
-# The canvas fits the picture half a second after the first show: let that pass before Ctrl+1.
-sleep 2
-xdotool windowfocus "$window"
 xdotool key ctrl+1 j
 sleep 0.5
-read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
-                          awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
 # The middle of the canvas, below the two rows of top tool bars and right of the tools.
 cx=$((wx + ww / 2 + 30)); cy=$((wy + wh / 2 + 40))
 echo "picture $name at 100 %, marker size 20, a stroke of 60 px; $runs runs, seconds"
 
-# The title's changes as the X server announces them (xprop -spy), read through a pipe: polling
-# with a program started every few milliseconds would take processor time from the fill.
-mkfifo "$work/titles"
-xprop -spy -id "$window" WM_NAME >"$work/titles" &
-spy=$!
-exec 3<"$work/titles"
-await_title() {   # with: the modified mark "*"; without: none
-    local line
-    while read -r -u 3 line; do
-        case $1:$line in
-            with:*'*'*) return 0 ;;
-            without:*'*'*) ;;
-            without:*) return 0 ;;
-        esac
-    done
-    echo "the window's title could not be followed" >&2
-    exit 1
-}
-read -r -u 3 _   # the title as it is now
+follow_title
 # stroke: the 60 px drag, its button still held at the end.
 stroke() {
     xdotool windowfocus "$window"

@@ -13,7 +13,8 @@
 #    wall time: the cores it kept busy. Ctrl+Z then takes the fill back for the next run;
 #  - cli: `patchfill-cli --quiet PICTURE mask.png out.jpg`, wall and processor time.
 # Prints each run and the medians, and the window's median over the command line's.
-# Needs Xvfb, xdotool, xprop, ImageMagick and a build in build/ (or BUILD=folder).
+# Needs Xvfb, xdotool, xprop, ImageMagick and a build in build/ (or BUILD=folder); XVFB_DISPLAY
+# chooses the display.
 set -euo pipefail
 
 picture=$(realpath "${1:?usage: $0 PICTURE [RUNS]}")
@@ -27,48 +28,12 @@ for tool in Xvfb xdotool xprop convert; do
 done
 [ -x "$patchfill" ] && [ -x "$cli" ] || { echo "build patchfill and patchfill-cli first" >&2; exit 2; }
 
-work=$(mktemp -d)
-display=:$((50 + RANDOM % 100))
-cleanup() {
-    [ -n "${spy:-}" ] && kill "$spy" 2>/dev/null
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-mkdir -p "$XDG_CONFIG_HOME/Norvane"
-printf '[Settings]\nShowFirstStartScreen=false\n' >"$XDG_CONFIG_HOME/Norvane/Patchfill.conf"
-sleep 1
-
-now() { date +%s.%N; }
+source "$top/bench/xvfb-window.sh"
+start_xvfb
 # Processor seconds the process $1 has used.
 cpu_of() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-wait_for() {   # SECONDS DESCRIPTION COMMAND...
-    local limit=$1 what=$2
-    shift 2
-    for ((i = 0; i < limit * 10; ++i)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "gave up waiting for $what (the screen: /tmp/window-fill-xvfb.png)" >&2
-    import -window root /tmp/window-fill-xvfb.png 2>/dev/null || true
-    exit 1
-}
-
-"$patchfill" "$picture" >"$work/patchfill.log" 2>&1 &
-app=$!
+start_patchfill "$picture"
 name=$(basename "$picture")
-find_window() { window=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1); [ -n "$window" ]; }
-wait_for 60 "the window" find_window
-sleep 2
-xdotool windowfocus "$window"
-read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
-                          awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
 
 # The polygon, in the middle of the window's canvas: the picture fits the canvas, so an area a
 # ninth of the window wide and three fifths of its height lies within the picture on any photo
@@ -99,27 +64,7 @@ sleep 1
 marked=$(convert "$mask" -alpha extract -trim -format '%w x %h at %X%Y' info: 2>/dev/null || echo "?")
 echo "picture $name, area $marked marked in the window; $runs runs, seconds"
 
-# The window's title changes are read as the X server announces them (xprop -spy), through a
-# pipe that this shell blocks on: polling with a program started every few milliseconds would
-# take processor time from the fill it times.
-mkfifo "$work/titles"
-xprop -spy -id "$window" WM_NAME >"$work/titles" &
-spy=$!
-exec 3<"$work/titles"
-# Waits until the title does (`with` "*") or does not (`without`) show the modified mark.
-await_title() {
-    local line
-    while read -r -u 3 line; do
-        case $1:$line in
-            with:*'*'*) return 0 ;;
-            without:*'*'*) ;;
-            without:*) return 0 ;;
-        esac
-    done
-    echo "the window's title could not be followed" >&2
-    exit 1
-}
-read -r -u 3 _   # the title as it is now
+follow_title
 window_times=() cli_times=()
 for ((run = 1; run <= runs; ++run)); do
     xdotool windowfocus "$window"
