@@ -7,9 +7,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QStyle>
 #include <QTranslator>
 
 #include "application.h"
+#include "dimmedicons.h"
 #include "filedialogcolumns.h"
 #include "mainwindow.h"
 #include "preferencekeys.h"
@@ -103,6 +105,13 @@ QString readStyleSheet()
 
 void applyTheme(QApplication& app)
 {
+    // Once, over the style the desktop (or -style) chose: the application owns its style and
+    // deletes the one it replaces.
+    static bool dimmed = false;
+    if (!dimmed) {
+        app.setStyle(new DimmedIconStyle(app.style()->objectName()));
+        dimmed = true;
+    }
     app.setStyleSheet(readStyleSheet());
     if (!app.findChild<FileDialogColumns*>(QString(), Qt::FindDirectChildrenOnly))
         app.installEventFilter(new FileDialogColumns(&app));

@@ -37,6 +37,27 @@ double contrast(QColor a, QColor b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
+// How far the icon of a tool button stands out from the button behind it: the contrast of the
+// icon's pixel farthest from the most frequent colour of its square.
+double iconContrast(QToolButton* button)
+{
+    const QSize size = button->iconSize();
+    const QRect square(button->rect().center() - QPoint(size.width(), size.height()) / 2, size);
+    const QImage shown = button->grab(square).toImage();
+    QHash<QRgb, int> count;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ++count[shown.pixel(x, y)];
+    QRgb background = count.constBegin().key();
+    for (auto it = count.constBegin(); it != count.constEnd(); ++it)
+        if (it.value() > count[background])
+            background = it.key();
+    double best = 1;
+    for (auto it = count.constBegin(); it != count.constEnd(); ++it)
+        best = qMax(best, contrast(QColor(it.key()), QColor(background)));
+    return best;
+}
+
 } // namespace
 
 // The window at its smallest size shows every tool bar button in every interface language:
@@ -53,6 +74,7 @@ private slots:
     void everyButtonIsShown();
     void languageNamesAreNotCut();
     void fileDialogIsReadable();
+    void disabledButtonsLookDisabled();
 
 private:
     QTranslator* translator = nullptr;
@@ -253,6 +275,44 @@ void tst_Appearance::fileDialogIsReadable()
     QVERIFY2(best >= 4.5, qPrintable(QString("text on %1 has a contrast of %2")
                                              .arg(QColor(background).name())
                                              .arg(best)));
+}
+
+// While a fill runs the window refuses input: every tool bar button must look it, those with a
+// drawn disabled icon and those whose icon the style fades alike.
+void tst_Appearance::disabledButtonsLookDisabled()
+{
+    applyTheme(*qApp);
+    MainWindow window;
+    window.resize(950, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString fileName = dir.filePath("disabled.png");
+    QVERIFY(picture.save(fileName));
+    window.loadFile(fileName);
+    QCoreApplication::processEvents();
+
+    QList<QPair<QToolButton*, double>> enabled;
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->isVisible() && button->isEnabled() && button->defaultAction()
+            && !button->icon().isNull())
+            enabled.append({button, iconContrast(button)});
+    QVERIFY(enabled.size() > 10);
+
+    window.setEnabled(false);
+    QCoreApplication::processEvents();
+    QStringList bright;
+    for (const auto& [button, before] : enabled) {
+        const double after = iconContrast(button);
+        // Disabled controls need not reach the 3:1 that working ones want.
+        if (before >= 3 && after >= 3)
+            bright << QString("%1 %2 -> %3")
+                              .arg(button->defaultAction()->text().remove('&'))
+                              .arg(before, 0, 'f', 1)
+                              .arg(after, 0, 'f', 1);
+    }
+    QVERIFY2(bright.isEmpty(), qPrintable(bright.join("; ")));
 }
 
 QTEST_MAIN(tst_Appearance)
