@@ -1,5 +1,6 @@
 #include "aboutdlg.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,7 +44,11 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
     }
 
     auto* picture = new QLabel;
-    picture->setPixmap(QPixmap(":/img/patchfill7-icon.png"));
+    // A desktop scaled beyond 1 gets the drawing of twice the pixels, shown at the same size.
+    const bool dense = qApp->devicePixelRatio() > 1;
+    QPixmap programPicture(dense ? ":/img/patchfill7-icon@2x.png" : ":/img/patchfill7-icon.png");
+    programPicture.setDevicePixelRatio(dense ? 2 : 1);
+    picture->setPixmap(programPicture);
 
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);

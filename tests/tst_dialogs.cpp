@@ -587,7 +587,8 @@ void tst_Dialogs::picturesLoad_data()
         "zoom-to-fit.svg", "zoom-to-fit-disabled.svg", "information.svg", "facebook.svg",
         "twitter.svg", "help.svg", "eraser.svg", "red.svg", "green.svg", "marker.svg",
         "line.svg", "magic-wand.svg", "lasso.svg", "polygon.svg", "move.svg", "view-diff.svg",
-        "view-diff-disabled.svg", "welcome.png", "patchfill7-icon.png"};
+        "view-diff-disabled.svg", "welcome.png", "welcome@2x.png", "patchfill7-icon.png",
+        "patchfill7-icon@2x.png"};
     for (const char* name : names)
         QTest::newRow(name) << QString(":/img/") + name;
 }

@@ -158,12 +158,13 @@ void drawPhoto(QPainter& p, const QRectF& r, bool post, bool marked)
 // The first-start picture: a photograph with a marked object, an arrow, and the same
 // photograph without it. Transparent around the photographs so that the dialog's background
 // shows through.
-QImage drawWelcome()
+QImage drawWelcome(int density)
 {
-    QImage img(440, 190, QImage::Format_ARGB32_Premultiplied);
+    QImage img(440 * density, 190 * density, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(density, density);
     drawPhoto(p, QRectF(8, 12, 180, 160), true, true);
     drawPhoto(p, QRectF(252, 12, 180, 160), false, false);
 
@@ -182,13 +183,14 @@ QImage drawWelcome()
 
 // The program's picture for the About box: a rounded photograph tile from which an object
 // has just been lifted, its outline still dashed on the water.
-QImage drawAppPicture()
+QImage drawAppPicture(int density)
 {
     const int size = 128;
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage img(size * density, size * density, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(density, density);
 
     const QRectF tile(6, 6, size - 12, size - 12);
     drawCoastTile(p, tile, 22, 100, QPointF(2, 3), false, false);
@@ -219,7 +221,12 @@ int main(int argc, char** argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = drawTexture().save(dir.filePath("texture.jpg"), "JPG", 90);
     ok = drawMenubarItem().save(dir.filePath("menubar-item.png"), "PNG") && ok;
-    ok = drawWelcome().save(dir.filePath("welcome.png"), "PNG") && ok;
-    ok = drawAppPicture().save(dir.filePath("patchfill7-icon.png"), "PNG") && ok;
+    // The pictures shown in dialogs come twice: as drawn for a screen at 100 %, and with twice
+    // the pixels (the "@2x" name) for desktops scaled beyond it.
+    for (int density : {1, 2}) {
+        const QString suffix = density == 1 ? QString(".png") : QString("@2x.png");
+        ok = drawWelcome(density).save(dir.filePath("welcome" + suffix), "PNG") && ok;
+        ok = drawAppPicture(density).save(dir.filePath("patchfill7-icon" + suffix), "PNG") && ok;
+    }
     return ok ? 0 : 1;
 }
