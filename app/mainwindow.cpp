@@ -430,6 +430,14 @@ void MainWindow::createMenus()
     viewMenu->addAction(zoomToFitAct);
     viewMenu->addSeparator();
 
+    // The tools as the tool bar on the side has them, for those who look for a command in the
+    // menus first; each entry shows its key.
+    toolsMenu = menuBar()->addMenu(tr("Tools"));
+    toolsMenu->addActions({markerAct, removeBrushAct, lassoAct, polygonalLassoAct, magicWandAct,
+                           eraserAct, guideLinesAct});
+    toolsMenu->addSeparator();
+    toolsMenu->addAction(moveAct);
+
     menuBar()->addSeparator();
 
     helpMenu = menuBar()->addMenu(tr("Help"));
@@ -576,6 +584,9 @@ void MainWindow::updateActions()
     markerToolBar->hide();
     magicWandToolBar->hide();
     toolsToolBar->setVisible(hasPicture);
+    // The tool keys act through the Tools menu as well: without a picture they do nothing.
+    for (QAction* action : toolsToolBar->actions())
+        action->setEnabled(hasPicture);
 
     for (QAction* action : {patchfillAct, clearSelectionAct, clearDonorAct, undoAct, redoAct})
         action->setEnabled(false);

@@ -303,6 +303,7 @@ private:
     QMenu* recentFilesMenu = nullptr;
     QMenu* editMenu = nullptr;
     QMenu* viewMenu = nullptr;
+    QMenu* toolsMenu = nullptr;
     QMenu* helpMenu = nullptr;
 
     QToolBar* fileToolBar = nullptr;

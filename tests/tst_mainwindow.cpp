@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "document.h"
@@ -51,6 +52,7 @@ private slots:
     void toolsAndModes_data();
     void toolsAndModes();
     void modeKeysFollowTheModeBar();
+    void toolsMenuHoldsEveryTool();
     void keysReachTheirCommands_data();
     void keysReachTheirCommands();
     void toolTipsNameTheKeys_data();
@@ -388,6 +390,27 @@ void tst_MainWindow::toolsAndModes()
     QCOMPARE(!window->markerToolBar->isHidden(), extraBar == "marker");
     QCOMPARE(!window->magicWandToolBar->isHidden(), extraBar == "wand");
     QTEST(!window->modeToolBar->isHidden(), "modeBar");
+}
+
+// The Tools menu offers the tools of the side tool bar, in its order, and shows which one is
+// chosen: the entries are the bar's own actions.
+void tst_MainWindow::toolsMenuHoldsEveryTool()
+{
+    openPicture();
+    QList<QAction*> menuTools;
+    for (QAction* action : window->toolsMenu->actions())
+        if (!action->isSeparator())
+            menuTools << action;
+    QList<QAction*> barTools;
+    for (QAction* action : window->toolsToolBar->actions())
+        if (!action->isSeparator())
+            barTools << action;
+    QCOMPARE(menuTools, barTools);
+    QVERIFY(window->menuBar()->actions().contains(window->toolsMenu->menuAction()));
+
+    window->lassoAct->trigger();
+    for (QAction* action : menuTools)
+        QCOMPARE(action->isChecked(), action == window->lassoAct);
 }
 
 void tst_MainWindow::modeKeysFollowTheModeBar()

@@ -458,6 +458,10 @@ Stop it and close the window?</source>
         <source>Copying the picture to the clipboard...</source>
         <translation>جارٍ نسخ الصورة إلى الحافظة...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>أدوات</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -458,6 +458,10 @@ Möchten Sie ihn abbrechen und das Fenster schließen?</translation>
         <source>Copying the picture to the clipboard...</source>
         <translation>Bild wird in die Zwischenablage kopiert...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

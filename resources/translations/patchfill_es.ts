@@ -458,6 +458,10 @@ Stop it and close the window?</source>
         <source>Copying the picture to the clipboard...</source>
         <translation>Copiando la imagen al portapapeles...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Herramientas</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -458,6 +458,10 @@ Voulez-vous l&apos;arrêter et fermer la fenêtre ?</translation>
         <source>Copying the picture to the clipboard...</source>
         <translation>Copie de l&apos;image dans le presse-papiers...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Outils</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -458,6 +458,10 @@ Interromperlo e chiudere la finestra?</translation>
         <source>Copying the picture to the clipboard...</source>
         <translation>Copia dell&apos;immagine negli appunti...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Strumenti</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -458,6 +458,10 @@ Stop it and close the window?</source>
         <source>Copying the picture to the clipboard...</source>
         <translation>그림을 클립보드에 복사하는 중...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>도구</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

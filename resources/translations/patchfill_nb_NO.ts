@@ -458,6 +458,10 @@ Vil du stoppe den og lukke vinduet?</translation>
         <source>Copying the picture to the clipboard...</source>
         <translation>Kopierer bildet til utklippstavlen...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Verktøy</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

@@ -458,6 +458,10 @@ Deseja interrompê-lo e fechar a janela?</translation>
         <source>Copying the picture to the clipboard...</source>
         <translation>Copiando a imagem para a área de transferência...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Ferramentas</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

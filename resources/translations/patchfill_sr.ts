@@ -458,6 +458,10 @@ Stop it and close the window?</source>
         <source>Copying the picture to the clipboard...</source>
         <translation>Копирање слике у оставу...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Алатке</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

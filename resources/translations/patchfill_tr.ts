@@ -458,6 +458,10 @@ Durdurup pencereyi kapatmak istiyor musunuz?</translation>
         <source>Copying the picture to the clipboard...</source>
         <translation>Resim panoya kopyalanıyor...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Araçlar</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>

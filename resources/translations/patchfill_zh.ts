@@ -458,6 +458,10 @@ Stop it and close the window?</source>
         <source>Copying the picture to the clipboard...</source>
         <translation>正在将图片复制到剪贴板...</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
 </context>
 <context>
     <name>QualityDlg</name>
