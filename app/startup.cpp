@@ -11,7 +11,7 @@
 #include <QTranslator>
 
 #include "application.h"
-#include "dimmedicons.h"
+#include "darkstyle.h"
 #include "filedialogcolumns.h"
 #include "mainwindow.h"
 #include "preferencekeys.h"
@@ -109,7 +109,7 @@ void applyTheme(QApplication& app)
     // deletes the one it replaces.
     static bool dimmed = false;
     if (!dimmed) {
-        app.setStyle(new DimmedIconStyle(app.style()->objectName()));
+        app.setStyle(new DarkStyle(app.style()->objectName()));
         dimmed = true;
     }
     app.setStyleSheet(readStyleSheet());

@@ -75,6 +75,7 @@ private slots:
     void languageNamesAreNotCut();
     void fileDialogIsReadable();
     void disabledButtonsLookDisabled();
+    void extensionArrowsAreVisible();
 
 private:
     QTranslator* translator = nullptr;
@@ -313,6 +314,38 @@ void tst_Appearance::disabledButtonsLookDisabled()
                               .arg(after, 0, 'f', 1);
     }
     QVERIFY2(bright.isEmpty(), qPrintable(bright.join("; ")));
+}
+
+// In a window too small for its tool bars, each bar's extension button is the only way to the
+// buttons that did not fit: its arrow must stand out like an icon that works.
+void tst_Appearance::extensionArrowsAreVisible()
+{
+    applyTheme(*qApp);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString fileName = dir.filePath("small-window.png");
+    QVERIFY(picture.save(fileName));
+    window.loadFile(fileName);
+    // Smaller than the window allows: as large fonts make the bars longer than it.
+    window.setMinimumSize(0, 0);
+    window.resize(560, 400);
+    QCoreApplication::processEvents();
+
+    QStringList shown;
+    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+        auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+        if (!bar->isVisible() || !more || !more->isVisible())
+            continue;
+        const QString name = bar->windowTitle().isEmpty() ? QString("tools") : bar->windowTitle();
+        shown << name;
+        const double arrow = iconContrast(more);
+        QVERIFY2(arrow >= 3, qPrintable(QString("%1: %2").arg(name).arg(arrow)));
+    }
+    // Both kinds: a bar on top and the tools on the side.
+    QVERIFY2(shown.contains("tools") && shown.size() >= 2, qPrintable(shown.join(", ")));
 }
 
 QTEST_MAIN(tst_Appearance)
