@@ -123,6 +123,9 @@ private slots:
     void interruptions();
     void dialogOnlyForLongFills();
     void sharesTheMarkerSize();
+    void strokeBesideThePicture_data();
+    void strokeBesideThePicture();
+    void pressBeforeTheFillBegins();
 
 private:
     // Opens stripedPicture() at zoom 1 with EarlierMark on the mask and the remove brush chosen.
@@ -402,6 +405,71 @@ void tst_RemoveBrush::sharesTheMarkerSize()
     release(QPoint(20, 30));
     QVERIFY(settled());
     QCOMPARE(window->removeBrushAct->toolTip(), QString("Remove Brush (J)"));
+}
+
+void tst_RemoveBrush::strokeBesideThePicture_data()
+{
+    // The picture is 64 x 48, shown at the canvas's top left corner at zoom 1.
+    QTest::addColumn<QVector<QPoint>>("points");
+    QTest::newRow("far from it") << QVector<QPoint>{{120, 100}, {150, 110}};
+    QTest::newRow("a click beside it") << QVector<QPoint>{{100, 24}};
+    // The stroke's box reaches into the picture, its pixels do not.
+    QTest::newRow("along the right edge") << QVector<QPoint>{{71, 10}, {71, 30}};
+    QTest::newRow("along the bottom edge") << QVector<QPoint>{{10, 55}, {40, 55}};
+}
+
+// A stroke that marks no pixel of the picture has nothing to fill: no fill runs, no step is
+// pushed, and the picture does not become modified.
+void tst_RemoveBrush::strokeBesideThePicture()
+{
+    QFETCH(QVector<QPoint>, points);
+    openWithEarlierMark();
+    Document* document = window->document;
+    const QImage earlierMarks = *document->mask->image;
+    const int steps = document->undoStack.count();
+    QCOMPARE(countPixels(strokeAlone(earlierMarks.size(), points), MaskColor), 0);
+    QSignalSpy finished(window->removeBrushTool, &RemoveBrushTool::strokeFinished);
+
+    pressAndMove(points);
+    release(points.last());
+    QVERIFY(settled());
+
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(probe->runs.load(), 0);
+    QCOMPARE(document->undoStack.count(), steps);
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(*document->mask->image, earlierMarks);
+}
+
+// A press handled before the last stroke's fill has begun (delivered in one batch with that
+// stroke's release) starts no stroke: one that lived through the fill would lose its pixels at
+// the fill's end while still being drawn, and start a second fill on its release.
+void tst_RemoveBrush::pressBeforeTheFillBegins()
+{
+    openWithEarlierMark();
+    Document* document = window->document;
+    const QImage before = *document->imageLayer->image;
+    const QImage earlierMarks = *document->mask->image;
+    const int steps = document->undoStack.count();
+    QSignalSpy finished(window->removeBrushTool, &RemoveBrushTool::strokeFinished);
+    const QVector<QPoint> second {{10, 40}, {20, 40}, {30, 40}};
+
+    pressAndMove(StrokeOverObject);
+    release(StrokeOverObject.last());
+    pressAndMove(second);
+    QTRY_COMPARE(probe->runs.load(), 1);
+    QTRY_VERIFY(!window->fillWorker && !window->fillResultPending);
+    // The button is still held: the rest of that drag goes nowhere.
+    mouse(QEvent::MouseMove, QPoint(40, 40), Qt::NoButton, Qt::LeftButton);
+    release(QPoint(40, 40));
+    QVERIFY(settled());
+
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(probe->runs.load(), 1);
+    QCOMPARE(document->undoStack.count(), steps + 1);
+    QVERIFY(sameOutsideMarks(*document->imageLayer->image, before,
+                             strokeAlone(before.size(), StrokeOverObject)));
+    QCOMPARE(*document->mask->image, earlierMarks);
 }
 
 QTEST_MAIN(tst_RemoveBrush)

@@ -32,6 +32,8 @@ public:
     void finishFill();
     // Also forgets a finished stroke: whatever belongs to the picture shown so far goes.
     void reset() override;
+    // A press while a finished stroke waits for its fill or is being filled begins nothing.
+    void mousePressEvent(QMouseEvent* event) override;
 
     // Whether the user drew donor strokes of their own on `donor`, rather than leaving it to
     // follow the mask.
