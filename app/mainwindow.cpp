@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMetaEnum>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QSlider>
@@ -82,6 +83,11 @@ MainWindow::MainWindow() : exifData(new Exiv2::ExifData)
     progressDialog->setWindowFlags(progressDialog->windowFlags()
                                    & ~Qt::WindowContextHelpButtonHint);
     connect(progressDialog, &QProgressDialog::canceled, this, &MainWindow::cancel);
+    // The dialog takes the keyboard when it shows, which for the remove brush is while the
+    // stroke's keys may still be held: Space (the stroke ended by panning) or Return would
+    // repeat into a focused Cancel and stop the fill. Esc and the pointer still cancel.
+    if (auto* cancelButton = progressDialog->findChild<QPushButton*>())
+        cancelButton->setFocusPolicy(Qt::NoFocus);
 
     setMinimumSize(950, 600);
     setCentralWidget(view);

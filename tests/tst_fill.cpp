@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUndoStack>
 #include <QWindow>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <pthread.h>
@@ -170,6 +171,7 @@ private slots:
     void fillTimeIsShown();
     void cancel_data();
     void cancel();
+    void heldKeysDoNotCancel();
     void failures_data();
     void failures();
     void fillThreadThatCannotStart();
@@ -325,13 +327,16 @@ void tst_Fill::fillTimeIsShown()
 void tst_Fill::cancel_data()
 {
     QTest::addColumn<bool>("afterResult");
-    QTest::newRow("while the engine runs") << false;
-    QTest::newRow("after the result was sent") << true;
+    QTest::addColumn<bool>("escape"); // the key rather than the button
+    QTest::newRow("while the engine runs") << false << false;
+    QTest::newRow("after the result was sent") << true << false;
+    QTest::newRow("Esc while the engine runs") << false << true;
 }
 
 void tst_Fill::cancel()
 {
     QFETCH(bool, afterResult);
+    QFETCH(bool, escape);
     openMaskedPicture();
     Document* document = window->document;
     auto probe = std::make_shared<EngineProbe>();
@@ -358,7 +363,13 @@ void tst_Fill::cancel()
             // The worker has sent its result, which waits in the queue behind this call.
             QVERIFY(window->fillWorker->wait(60000));
         }
-        clickCancel(dialog);
+        if (escape) {
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog,
+                            Qt::Key_Escape);
+        } else {
+            clickCancel(dialog);
+        }
     });
     QVERIFY(fillAndWait());
     QCOMPARE(answer.opened, 1);
@@ -380,6 +391,35 @@ void tst_Fill::cancel()
     QVERIFY(window->statusBar()->currentMessage().startsWith("Filled in "));
     QCOMPARE(document->undoStack.count(), steps + 1);
     QVERIFY(!hasObjectColour(*document->imageLayer->image, ObjectRect));
+}
+
+// The dialog takes the keyboard when it shows, half a second into a remove brush's fill: a key
+// still held then (Space, which ends a stroke when the user pans with it, or Return) repeats
+// into the dialog. Only Esc or a click cancels.
+void tst_Fill::heldKeysDoNotCancel()
+{
+    openMaskedPicture();
+    Document* document = window->document;
+    auto probe = std::make_shared<EngineProbe>();
+    window->fillEngineRun = slowRun(probe, true, 0);
+    const int steps = document->undoStack.count();
+
+    ProgressAnswer answer([&](QProgressDialog* dialog) {
+        const auto release = qScopeGuard([&] { probe->release = true; });
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : dialog, key);
+            }
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!dialog->wasCanceled());
+    });
+    QVERIFY(fillAndWait());
+    QCOMPARE(answer.opened, 1);
+    QVERIFY(!window->cancelRequested);
+    QCOMPARE(document->undoStack.count(), steps + 1);
 }
 
 void tst_Fill::failures_data()
