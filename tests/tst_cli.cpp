@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,8 +17,12 @@
 #include <exiv2/exiv2.hpp>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 #include "document.h"
 #include "donor.h"
@@ -163,6 +168,12 @@ bool fillAsTheWindowDoes(const QString& picture, const QString& mask, const QStr
     return savePicture(*document.imageLayer->image, readFormat, output, quality, exifData);
 }
 
+// The system's reason for `error` as the program words it after a line: " (Permission denied)".
+QString reason(int error)
+{
+    return QString(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 struct CliRun {
     int exitCode = -1;
     QString out;
@@ -222,8 +233,13 @@ private slots:
     void batchGivesEveryResultItsOwnName_data();
     void batchGivesEveryResultItsOwnName();
     void batchRefusesToOverwriteItsPictures();
+    void batchNamesPicturesWhoseNamesCannotBeRead();
+    void batchFolderProblems_data();
+    void batchFolderProblems();
     void interruptionLeavesNothingBehind();
     void progressBarsOnlyOnATerminal();
+    void messagesStayOneLineEach();
+    void progressBarsFitTheirLine();
     void progressPercent_data();
     void progressPercent();
 
@@ -560,8 +576,10 @@ void tst_Cli::failuresLeaveNoOutput_data()
 
     const QString picture = "picture.png";
     const QString mask = "mask.png";
+    // A file that cannot be opened says why, and is not called broken.
     QTest::newRow("missing picture") << QStringList{"nothing.png", mask, "out.png"}
-                                     << "nothing.png: cannot read the picture" << false;
+                                     << "nothing.png: cannot read the picture" + reason(ENOENT)
+                                     << false;
     QTest::newRow("picture that is not a picture")
             << QStringList{"text.png", mask, "out.png"} << "text.png: cannot read the picture"
             << true;
@@ -578,7 +596,7 @@ void tst_Cli::failuresLeaveNoOutput_data()
                "the limit is 200 megapixels)"
             << false;
     QTest::newRow("missing mask") << QStringList{picture, "nomask.png", "out.png"}
-                                  << "nomask.png: cannot read the mask" << false;
+                                  << "nomask.png: cannot read the mask" + reason(ENOENT) << false;
     QTest::newRow("mask of another size")
             << QStringList{picture, "small-mask.png", "out.png"}
             << "small-mask.png: the mask is 40x30 pixels, the picture 96x64" << true;
@@ -612,10 +630,10 @@ void tst_Cli::failuresLeaveNoOutput_data()
             << false;
     QTest::newRow("output is a folder") << QStringList{picture, mask, "folder.png"}
                                         << "folder.png: is a folder" << false;
-    // Found only when the result is written, after the fill.
+    // Found only when the result is written, after the fill; the system says why.
     QTest::newRow("output where no file can be made")
             << QStringList{picture, mask, "/proc/patchfill-test.png"}
-            << "/proc/patchfill-test.png: cannot write the file" << false;
+            << "/proc/patchfill-test.png: cannot write the file" + reason(ENOENT) << false;
     QTest::newRow("bad guides file")
             << QStringList{"--guides", "text.png", picture, mask, "out.png"}
             << "text.png: not valid JSON" << true;
@@ -928,6 +946,85 @@ void tst_Cli::batchRefusesToOverwriteItsPictures()
     QCOMPARE(fileBytes(in.filePath("beach.png")), original);
 }
 
+void tst_Cli::batchNamesPicturesWhoseNamesCannotBeRead()
+{
+    if (QFile::encodeName(QString(QChar(0xFFFD))) != QByteArray("\xEF\xBF\xBD"))
+        QSKIP("file names are read as UTF-8 only in a UTF-8 locale");
+    QTemporaryDir in;
+    QTemporaryDir out;
+    writePair();
+    const QByteArray picture = fileBytes(path("picture.png"));
+    const QByteArray mask = fileBytes(path("mask.png"));
+    // A picture and its mask under names with a Latin-1 byte, as an old camera or a copy from
+    // another system leaves them, and one well-named pair. Qt cannot remove such files.
+    const QList<QByteArray> badNames{QFile::encodeName(in.path()) + "/caf\xE9.png",
+                                     QFile::encodeName(in.path()) + "/caf\xE9-mask.png"};
+    const auto removeBadNames = qScopeGuard([&badNames] {
+        for (const QByteArray& file : badNames)
+            ::unlink(file.constData());
+    });
+    for (const QByteArray& file : badNames) {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            QSKIP("the temporary folder does not take such names");
+        const QByteArray& bytes = file.contains("-mask") ? mask : picture;
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    QVERIFY(QFile::copy(path("picture.png"), in.filePath("beach.png")));
+    QVERIFY(QFile::copy(path("mask.png"), in.filePath("beach-mask.png")));
+
+    // Neither filled nor lost without a word: the picture is named as well as it can be, and
+    // counted.
+    const CliRun run = runCli({"--batch", in.path(), "--output", out.path()});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 2, qPrintable(run.err));
+    QCOMPARE(lines[0], in.filePath(QString("caf") + QChar(0xFFFD) + ".png")
+                               + ": skipped, the name is not valid in the system's encoding of "
+                                 "file names");
+    QCOMPARE(lines[1], QString("1 filled, 1 skipped, 0 failed"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"beach.png"});
+}
+
+void tst_Cli::batchFolderProblems_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message"); // "@" stands for the temporary folder
+    QTest::newRow("output is a file") << "in" << "file" << "@/file: not a folder";
+    QTest::newRow("output inside a file")
+            << "in" << "file/out" << "@/file/out: cannot create the folder" + reason(ENOTDIR);
+    // Not a folder without pictures.
+    QTest::newRow("folder that cannot be listed")
+            << "locked" << "out" << "@/locked: cannot read the folder" + reason(EACCES);
+}
+
+void tst_Cli::batchFolderProblems()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath("in"));
+    QVERIFY(testPicture(size, object).save(work.filePath("in/beach.png")));
+    QVERIFY(maskImage(size, object, ProgramMask).save(work.filePath("in/beach-mask.png")));
+    QVERIFY(writeText(work.filePath("file"), "not a folder"));
+    QVERIFY(QDir(work.path()).mkpath("locked"));
+    QVERIFY(QFile::setPermissions(work.filePath("locked"), QFileDevice::WriteOwner));
+    const auto unlock = qScopeGuard([&work] {
+        QFile::setPermissions(work.filePath("locked"), QFileDevice::ReadOwner
+                                                               | QFileDevice::WriteOwner
+                                                               | QFileDevice::ExeOwner);
+    });
+    if (folder == "locked" && QDir(work.filePath("locked")).isReadable())
+        QSKIP("this user reads every folder");
+
+    const CliRun run = runCli({"--batch", work.filePath(folder), "--output", work.filePath(output)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, message.replace("@", work.path()) + "\n");
+}
+
 namespace {
 
 // Whether the process `pid` has a handler for SIGTERM, as the system tells in /proc.
@@ -978,6 +1075,26 @@ void tst_Cli::interruptionLeavesNothingBehind()
     QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
              work.filePath("big.bmp") + ": cancelled\n");
     QCOMPARE(QDir(work.path()).entryList(QDir::Files), before);
+
+    // A batch names what the interruption left undone as cancelled, not as failed: the picture
+    // being filled and the one not started.
+    QVERIFY(QFile::copy(work.filePath("big.bmp"), work.filePath("big2.bmp")));
+    QVERIFY(QFile::copy(work.filePath("big-mask.png"), work.filePath("big2-mask.png")));
+    QTemporaryDir out;
+    QProcess batch;
+    batch.start(PATCHFILL_CLI, {"-j", "1", "--batch", work.path(), "--output", out.path()});
+    QVERIFY(batch.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&batch] { return catchesTerm(batch.processId()); }, 60000));
+    QThread::msleep(1000);
+    batch.terminate();
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitCode(), 130);
+    const QStringList lines =
+            QString::fromLocal8Bit(batch.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, QStringList({work.filePath("big.bmp") + ": cancelled",
+                                 work.filePath("big2.bmp") + ": cancelled",
+                                 "0 filled, 0 skipped, 0 failed, 2 cancelled"}));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
 }
 
 void tst_Cli::progressBarsOnlyOnATerminal()
@@ -1000,6 +1117,82 @@ void tst_Cli::progressBarsOnlyOnATerminal()
     QVERIFY2(shown.contains("picture.png") && shown.contains("done: " + path("tty.png")),
              qPrintable(shown));
     QVERIFY(onTerminal({"--quiet"}).trimmed().isEmpty());
+}
+
+void tst_Cli::messagesStayOneLineEach()
+{
+    // A line break, a tab or an escape in a file's name would split a message over several
+    // lines or be obeyed by the terminal: each is shown as "?".
+    QTemporaryDir in;
+    QTemporaryDir out;
+    writePair();
+    QVERIFY(QFile::copy(path("picture.png"), in.filePath("two\nlines.png")));
+    QVERIFY(maskImage(QSize(10, 10), QRect(2, 2, 3, 3), ProgramMask)
+                    .save(in.filePath("two\nlines-mask.png"), "PNG"));
+    QVERIFY(QFile::copy(path("picture.png"), in.filePath("tab\there\x1b[2J.png")));
+
+    const CliRun run = runCli({"--batch", in.path(), "--output", out.path()});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 3, qPrintable(run.err));
+    QCOMPARE(lines[0], in.filePath("tab?here?[2J.png") + ": skipped, no mask file "
+                               + in.filePath("tab?here?[2J-mask.png"));
+    QVERIFY2(lines[1].startsWith(in.filePath("two?lines-mask.png") + ": the mask is 10x10"),
+             qPrintable(run.err));
+    QCOMPARE(lines[2], QString("0 filled, 1 skipped, 1 failed"));
+}
+
+void tst_Cli::progressBarsFitTheirLine()
+{
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script(1) is needed to run the program on a terminal");
+    // A bar is redrawn by moving the cursor up one line per bar, so it must take one line of the
+    // terminal: a name of wide characters (two columns each) is cut short by its columns, and a
+    // line break in a name is not written.
+    QTemporaryDir work;
+    const QSize large(1000, 700);
+    QImage noise(large, QImage::Format_RGB32);
+    QRandomGenerator random(8);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000);
+    QVERIFY(maskImage(large, QRect(350, 250, 300, 200), BlackAndWhite)
+                    .save(work.filePath("mask.png")));
+    const QString wide = QString::fromUtf8("東京タワーの夜景と家族旅行の写真二〇二四");
+    struct Case {
+        QString name;
+        QString shown; // the name as the bar shows it, in 32 columns
+    };
+    const Case cases[] = {
+            // 14 characters of two columns and "...", 31 columns, and a space.
+            {wide + ".png", wide.left(14) + "... "},
+            {"two\nlines.png", "two?lines.png" + QString(19, ' ')},
+    };
+    for (const Case& c : cases) {
+        const QString picture = work.filePath(c.name);
+        QVERIFY(noise.save(picture, "PNG"));
+        const QString command = "'" + QStringList{PATCHFILL_CLI, picture, work.filePath("mask.png"),
+                                                  work.filePath("out.png")}
+                                              .join("' '")
+                                + "'";
+        QProcess process;
+        process.start(script, {"-qec", command, "/dev/null"});
+        QVERIFY(process.waitForFinished(120000));
+        const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+        // Every line that is redrawn: a bar, or the word for reading or saving the picture.
+        int bars = 0;
+        for (QString line : shown.split('\n')) {
+            line.remove(QRegularExpression("\x1b\\[[0-9]*[AJ]|\r"));
+            if (line.contains("done: ") || line.isEmpty())
+                continue;
+            QVERIFY2(line.startsWith(c.shown + " [") || line == c.shown + " reading"
+                             || line == c.shown + " saving",
+                     qPrintable(shown));
+            ++bars;
+        }
+        QVERIFY2(bars > 0, qPrintable(shown));
+    }
 }
 
 void tst_Cli::progressPercent_data()

@@ -1,10 +1,13 @@
 #include "batchfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <dirent.h>
+#include <memory>
 #include <numeric>
 
 #include "picturefile.h"
@@ -57,6 +60,35 @@ QString maskFileName(const QString& picture)
     return info.path() + "/" + info.completeBaseName() + "-mask.png";
 }
 
+// Whether a file of this name is one of the batch's pictures, by its name alone.
+bool isPictureName(const QFileInfo& file, const QStringList& suffixes)
+{
+    return suffixes.contains(file.suffix().toLower())
+           && !file.completeBaseName().endsWith("-mask");
+}
+
+QStringList unnamedPictures(const QString& folder)
+{
+    // The folder is listed by the system: the listing of Qt leaves such files out.
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(
+            ::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    if (!entries)
+        return {};
+    const QStringList suffixes = readableSuffixes();
+    QStringList names;
+    while (const dirent* entry = ::readdir(entries.get())) {
+        const QByteArray name(entry->d_name);
+        const QString decoded = QFile::decodeName(name);
+        if (QFile::encodeName(decoded) == name)
+            continue;
+        const QFileInfo file(QDir(folder), decoded);
+        if (isPictureName(file, suffixes) && !file.isDir())
+            names.append(file.filePath());
+    }
+    names.sort();
+    return names;
+}
+
 QVector<PictureWithMask> picturesWithMasks(const QString& folder, QStringList* unpaired)
 {
     const QStringList suffixes = readableSuffixes();
@@ -64,8 +96,7 @@ QVector<PictureWithMask> picturesWithMasks(const QString& folder, QStringList* u
     const QFileInfoList files =
             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& file : files) {
-        if (!suffixes.contains(file.suffix().toLower())
-            || file.completeBaseName().endsWith("-mask"))
+        if (!isPictureName(file, suffixes))
             continue;
         const QString mask = maskFileName(file.filePath());
         if (QFileInfo(mask).isFile())

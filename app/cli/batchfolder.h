@@ -22,6 +22,12 @@ QString maskFileName(const QString& picture);
 QVector<PictureWithMask> picturesWithMasks(const QString& folder,
                                            QStringList* unpaired = nullptr);
 
+// The pictures (by their names' suffixes) directly in `folder` whose names are not valid in the
+// system's file-name encoding (bytes that are not UTF-8 in a UTF-8 locale): they can be neither
+// read nor named exactly, and picturesWithMasks() does not see them. Paths are as there, with
+// each byte that cannot be decoded shown as a replacement character, sorted.
+QStringList unnamedPictures(const QString& folder);
+
 // The names in `folder` of the results of `pictures`, in their order, no two alike even where
 // only case tells them apart (the folder may be on a disk that ignores it). A result is named
 // after its picture, with ".jpg" in place of a suffix whose format cannot take its Exif data back

@@ -13,8 +13,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -61,7 +64,17 @@ void lockXmp(void*, bool lock)
 
 void printLine(const QString& line)
 {
-    std::fputs((line + "\n").toLocal8Bit().constData(), stderr);
+    std::fputs((terminalText(line) + "\n").toLocal8Bit().constData(), stderr);
+}
+
+// Prints `message` with the system's reason `error` (when there is one) and returns the status
+// of a failed run.
+int failure(const QString& message, int error)
+{
+    printLine(error == 0 ? message
+                         : QString("%1 (%2)").arg(message,
+                                                  QString::fromLocal8Bit(std::strerror(error))));
+    return ExitFailed;
 }
 
 int usageError(const QString& message)
@@ -271,20 +284,33 @@ int makeBatchJobs(Request& request, Jobs& jobs)
         printLine(folder + ": not a folder");
         return ExitFailed;
     }
-    if (!QDir().mkpath(outputFolder)) {
-        printLine(outputFolder + ": cannot create the folder");
+    // A folder that cannot be listed would pass for one without pictures.
+    if (DIR* listing = ::opendir(QFile::encodeName(folder).constData()))
+        ::closedir(listing);
+    else
+        return failure(folder + ": cannot read the folder", errno);
+    if (QFileInfo(outputFolder).exists() && !QFileInfo(outputFolder).isDir()) {
+        printLine(outputFolder + ": not a folder");
         return ExitFailed;
     }
+    errno = 0;
+    if (!QDir().mkpath(outputFolder))
+        return failure(outputFolder + ": cannot create the folder", errno);
     // Writing into the pictures' own folder would replace the originals.
     if (sameFolder(folder, outputFolder))
         return usageError("the output folder must not be the folder of the pictures");
     QStringList unpaired;
     const QVector<PictureWithMask> pairs = picturesWithMasks(folder, &unpaired);
     // Said, so that a misnamed mask is not taken for a picture that needed nothing.
-    request.skipped = unpaired.size();
-    if (!request.quiet)
+    const QStringList unnamed = unnamedPictures(folder);
+    request.skipped = unpaired.size() + unnamed.size();
+    if (!request.quiet) {
         for (const QString& picture : unpaired)
             printLine(picture + ": skipped, no mask file " + maskFileName(picture));
+        for (const QString& picture : unnamed)
+            printLine(picture + ": skipped, the name is not valid in the system's encoding of "
+                                "file names");
+    }
     if (pairs.isEmpty()) {
         printLine(folder + ": no picture with its mask beside it (beach.jpg with "
                            "beach-mask.png)");
@@ -359,12 +385,22 @@ int runCommandLine(const QStringList& arguments)
     status = runJobs(jobList, request.fill, request.threads, bars);
     if (request.batch && !request.quiet) {
         int filled = 0;
-        for (const PictureJob* job : jobList)
-            filled += job->state.load(std::memory_order_acquire) == PictureJob::Done ? 1 : 0;
-        printLine(QString("%1 filled, %2 skipped, %3 failed")
-                          .arg(filled)
-                          .arg(request.skipped)
-                          .arg(int(jobList.size()) - filled));
+        int cancelled = 0;
+        for (const PictureJob* job : jobList) {
+            if (job->state.load(std::memory_order_acquire) == PictureJob::Done)
+                ++filled;
+            else if (job->interrupted)
+                ++cancelled;
+        }
+        // Pictures that an interruption left alone are not called failed: nothing is wrong
+        // with them.
+        QString summary = QString("%1 filled, %2 skipped, %3 failed")
+                                  .arg(filled)
+                                  .arg(request.skipped)
+                                  .arg(int(jobList.size()) - filled - cancelled);
+        if (cancelled > 0)
+            summary += QString(", %1 cancelled").arg(cancelled);
+        printLine(summary);
     }
     return status;
 }

@@ -1,6 +1,7 @@
 #include "picturejob.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -52,6 +54,23 @@ QString tooLargeMessage(const QString& fileName, const QString& what, const QSiz
             .arg(MaxPicturePixels / 1000000);
 }
 
+// The system's reason, in parentheses after a line's text: " (Permission denied)". Empty for
+// no reason (0).
+QString reasonText(int error)
+{
+    return error == 0 ? QString()
+                      : QString(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Why a file that could not be decoded cannot be read at all, when the system has a reason: a
+// picture that is not there or not readable is not called broken.
+QString openReason(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString()
+                                          : QString(" (%1)").arg(file.errorString());
+}
+
 // The line that tells why `file`, the file `fileName` of `what` ("mask", "donor") for a
 // picture of `pictureSize`, cannot be used.
 QString problemLine(const MaskFile& file, const QString& fileName, const QString& what,
@@ -66,7 +85,7 @@ QString problemLine(const MaskFile& file, const QString& fileName, const QString
     case MaskFile::NoMarks:
         return QString("%1: the %2 is empty (no pixel is marked)").arg(fileName, what);
     default:
-        return QString("%1: cannot read the %2").arg(fileName, what);
+        return QString("%1: cannot read the %2").arg(fileName, what) + openReason(fileName);
     }
 }
 
@@ -127,7 +146,8 @@ QString openPicture(const QString& picture, OpenedPicture& opened)
     opened.image.reset(loadPicture(picture, &refusedSize));
     if (!opened.image)
         return refusedSize.isValid() ? tooLargeMessage(picture, "picture", refusedSize)
-                                     : picture + ": cannot read the picture";
+                                     : picture + ": cannot read the picture"
+                                               + openReason(picture);
     readPictureMetadata(picture, opened.exifData);
     opened.format = opened.image->format();
     *opened.image = as32Bit(*opened.image);
@@ -177,7 +197,8 @@ QString addMarks(Document& document, const FillOptions& options, const QString& 
 // Fills the document's mask into `colours`. Returns the line that says why the fill failed or
 // that it was cancelled, or an empty string.
 QString fillMask(const Document& document, FillProgress& progress, const FillOptions& options,
-                 const std::atomic<bool>& cancelled, const QString& picture, cv::Mat& colours)
+                 const std::atomic<bool>& cancelled, const QString& picture, cv::Mat& colours,
+                 bool& stopped)
 {
     bool filled = false;
     try {
@@ -186,20 +207,22 @@ QString fillMask(const Document& document, FillProgress& progress, const FillOpt
     } catch (...) {
         return picture + ": " + oneLine(fillFailureMessage(std::current_exception()));
     }
+    stopped = !filled;
     return filled ? QString() : picture + ": cancelled";
 }
 
 // Applied inside the mask's rectangle, as the window applies a fill (its whole picture of the
 // result is never made here), but without the undo step's snapshots: nothing is ever undone.
-// Only the marked pixels change, and each keeps its alpha. Returns whether the file was written.
+// Only the marked pixels change, and each keeps its alpha. Returns whether the file was written;
+// when it was not, `error` is the system's reason, or 0 when the image writer refused the picture.
 bool saveFilled(Document& document, cv::Mat& colours, OpenedPicture& opened,
-                const QString& output, int quality)
+                const QString& output, int quality, int& error)
 {
     matToImage(colours, *document.imageLayer->image, document.mask->bounds,
                *document.mask->image);
     colours.release();
     return savePicture(*document.imageLayer->image, opened.format, output, quality,
-                       opened.exifData);
+                       opened.exifData, &error);
 }
 
 } // namespace
@@ -239,8 +262,10 @@ bool PictureJob::fail(const QString& message)
 
 bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cancelled)
 {
-    if (cancelled.load(std::memory_order_relaxed))
+    if (cancelled.load(std::memory_order_relaxed)) {
+        interrupted = true;
         return fail(picture + ": cancelled");
+    }
     state.store(Reading, std::memory_order_relaxed);
     QString problem = outputProblem(output);
     if (!problem.isEmpty())
@@ -258,12 +283,13 @@ bool PictureJob::fill(const FillOptions& options, const std::atomic<bool>& cance
 
     state.store(Filling, std::memory_order_relaxed);
     cv::Mat colours;
-    problem = fillMask(document, progress, options, cancelled, picture, colours);
+    problem = fillMask(document, progress, options, cancelled, picture, colours, interrupted);
     if (!problem.isEmpty())
         return fail(problem);
 
     state.store(Saving, std::memory_order_relaxed);
-    if (!saveFilled(document, colours, opened, output, options.quality))
-        return fail(output + ": cannot write the file");
+    int error = 0;
+    if (!saveFilled(document, colours, opened, output, options.quality, error))
+        return fail(output + ": cannot write the file" + reasonText(error));
     return true;
 }

@@ -46,6 +46,9 @@ public:
     std::atomic<int> state{Waiting};
     // One line, naming the file at fault and the reason; valid once `state` is Failed.
     QString error;
+    // Whether the job failed only because the run was interrupted (before it started or during
+    // its fill); valid once `state` is Failed.
+    bool interrupted = false;
 
 private:
     bool fill(const FillOptions& options, const std::atomic<bool>& cancelled);

@@ -11,15 +11,53 @@
 
 namespace {
 
-constexpr int NameWidth = 32;
+constexpr int NameWidth = 32; // terminal columns
 constexpr int BarWidth = 30;
 
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+// The columns a terminal gives `c` (of text passed through terminalText()): two for the wide
+// characters of East Asian scripts, none for a mark combined with the character before it. By
+// the code points, not by the C library, whose answer depends on the locale's character set.
+int columns(char32_t c)
+{
+    static constexpr char32_t wide[][2] = {
+            {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+            {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+            {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+            {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}};
+    for (const auto& range : wide)
+        if (c >= range[0] && c <= range[1])
+            return 2;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ? 0 : 1;
+}
+
+// The file's name in NameWidth columns: cut short with "..." when longer, padded when shorter.
 QString shortName(const QString& fileName)
 {
-    QString name = QFileInfo(fileName).fileName();
-    if (name.size() > NameWidth)
-        name = name.left(NameWidth - 3) + "...";
-    return name.leftJustified(NameWidth);
+    const QVector<uint> name = terminalText(QFileInfo(fileName).fileName()).toUcs4();
+    int width = 0;
+    for (uint c : name)
+        width += columns(c);
+    QVector<uint> shown;
+    if (width <= NameWidth) {
+        shown = name;
+    } else {
+        width = 0;
+        for (uint c : name) {
+            if (width + columns(c) > NameWidth - 3)
+                break;
+            width += columns(c);
+            shown.append(c);
+        }
+        shown += QVector<uint>{'.', '.', '.'};
+        width += 3;
+    }
+    return QString::fromUcs4(shown.constData(), shown.size()) + QString(NameWidth - width, ' ');
 }
 
 QString barLine(const PictureJob& job)
@@ -41,6 +79,15 @@ QString barLine(const PictureJob& job)
 }
 
 } // namespace
+
+QString terminalText(const QString& text)
+{
+    QVector<uint> characters = text.toUcs4();
+    for (uint& c : characters)
+        if (isControl(c))
+            c = '?';
+    return QString::fromUcs4(characters.constData(), characters.size());
+}
 
 ProgressDisplay::ProgressDisplay(std::FILE* stream, bool bars)
     : stream(stream)
@@ -74,7 +121,7 @@ void ProgressDisplay::update(const std::vector<PictureJob*>& jobs)
     }
     if (!bars) {
         for (const QString& line : ended)
-            write(line + "\n");
+            write(terminalText(line) + "\n");
         std::fflush(stream);
         return;
     }
@@ -86,7 +133,7 @@ void ProgressDisplay::update(const std::vector<PictureJob*>& jobs)
         write(QString("\x1b[%1A").arg(drawnLines));
     write("\r\x1b[J");
     for (const QString& line : ended + running)
-        write(line + "\n");
+        write(terminalText(line) + "\n");
     drawnLines = running.size();
     drawn = running;
     std::fflush(stream);

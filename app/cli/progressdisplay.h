@@ -8,6 +8,11 @@
 
 class PictureJob;
 
+// `text` with each control character (a line break or tab, or an escape that a terminal would
+// obey) in a file's name shown as "?", so that every message stays the one line it is meant to
+// be and a progress bar takes the line it is redrawn on.
+QString terminalText(const QString& text);
+
 // Tells the user on stderr how the fills of one run go. Each failure is one line, always. With
 // bars (a terminal, not --quiet) every picture being filled also gets a progress bar, redrawn in
 // place from the fill's counters, and every finished picture a closing line.
