@@ -111,6 +111,19 @@ QString drawableProblem(gint32 image, gint32 drawable)
         || gimp_drawable_width(drawable) <= 0 || gimp_drawable_height(drawable) <= 0)
         return QStringLiteral("The active layer has no pixels of its own (a layer group, a "
                               "layer mask or a channel). Choose a layer with the picture.");
+    // GIMP masks a floating selection by no selection at all: it would read as nothing
+    // selected.
+    if (gimp_layer_is_floating_sel(drawable))
+        return QStringLiteral("The active layer is a floating selection. Anchor it (Layer > "
+                              "Anchor Layer) or make it a new layer, then run Patchfill "
+                              "Selection again.");
+    // A lock of the layer or of a group holding it: GIMP would refuse the write only after the
+    // whole fill.
+    for (gint32 item = drawable; item > 0; item = gimp_item_get_parent(item)) {
+        if (gimp_item_get_lock_content(item))
+            return QStringLiteral("The pixels of the active layer are locked. Unlock them in "
+                                  "the Layers dialog, then run Patchfill Selection again.");
+    }
     return QString();
 }
 
@@ -125,7 +138,6 @@ bool runWithProgress(LayerFill& fill, std::optional<std::uint64_t> seed)
     std::atomic<bool> finished{false};
     std::exception_ptr failure;
     bool filled = false;
-    gimp_progress_init("Patchfill");
     std::thread worker([&] {
         try {
             filled = fill.run(progress, cancelled, seed);
@@ -166,8 +178,9 @@ gint32 markedChannel(gint32 image, const LayerFill& fill, int offsetX, int offse
 // Writes the filled pixels into the layer in its own format. Only the colour of the marked
 // pixels changes: everything else is written back as read, bit for bit. GIMP merges the shadow
 // buffer through the selection, which may select pixels partly; for the merge the selection is
-// made exactly the marked pixels, and afterwards put back as it was. All of it is one undo step.
-void writeBack(gint32 image, gint32 drawable, const LayerFill& fill)
+// made exactly the marked pixels, and afterwards put back as it was, as is the active layer or
+// channel. All of it is one undo step. Returns false when GIMP refused the write (it says why).
+bool writeBack(gint32 image, gint32 drawable, const LayerFill& fill)
 {
     const QRect bounds = fill.bounds();
     const GeglRectangle rect{bounds.x(), bounds.y(), bounds.width(), bounds.height()};
@@ -192,6 +205,13 @@ void writeBack(gint32 image, gint32 drawable, const LayerFill& fill)
 
     gint offsetX = 0, offsetY = 0;
     gimp_drawable_offsets(drawable, &offsetX, &offsetY);
+    // The channels added and removed here make another channel (a "Donor") the active drawable.
+    const gint32 activeLayer = gimp_image_get_active_layer(image);
+    const gint32 activeChannel = gimp_image_get_active_channel(image);
+    // Selecting by a channel feathers it when the caller's context says so (a script may have
+    // turned feathering on): the marks and the user's selection must come back exact.
+    gimp_context_push();
+    gimp_context_set_feather(FALSE);
     gimp_image_undo_group_start(image);
     const gint32 selection = gimp_selection_save(image);
     const gint32 marks = markedChannel(image, fill, offsetX, offsetY);
@@ -200,11 +220,17 @@ void writeBack(gint32 image, gint32 drawable, const LayerFill& fill)
     GeglBuffer* shadow = gimp_drawable_get_shadow_buffer(drawable);
     gegl_buffer_set(shadow, &rect, 0, native, pixels.data(), GEGL_AUTO_ROWSTRIDE);
     g_object_unref(shadow);
-    gimp_drawable_merge_shadow(drawable, TRUE);
+    const bool merged = gimp_drawable_merge_shadow(drawable, TRUE);
     gimp_drawable_update(drawable, rect.x, rect.y, rect.width, rect.height);
     gimp_image_select_item(image, GIMP_CHANNEL_OP_REPLACE, selection);
     gimp_image_remove_channel(image, selection);
+    if (activeChannel > 0)
+        gimp_image_set_active_channel(image, activeChannel);
+    else if (activeLayer > 0)
+        gimp_image_set_active_layer(image, activeLayer);
     gimp_image_undo_group_end(image);
+    gimp_context_pop();
+    return merged;
 }
 
 // Fills the selection of `drawable`; returns the status, with a message shown for a failure.
@@ -220,6 +246,9 @@ GimpPDBStatusType fillSelection(gint32 image, gint32 drawable, std::uint32_t see
         return GIMP_PDB_EXECUTION_ERROR;
     }
 
+    // Reading a photo's layer from GIMP takes seconds, longer than its fill: the bar, with its
+    // Cancel button, shows from the start.
+    gimp_progress_init("Patchfill");
     gint offsetX = 0, offsetY = 0;
     gimp_drawable_offsets(drawable, &offsetX, &offsetY);
     LayerPixels layer;
@@ -253,7 +282,8 @@ GimpPDBStatusType fillSelection(gint32 image, gint32 drawable, std::uint32_t see
     try {
         if (!runWithProgress(fill, seed ? std::optional<std::uint64_t>(seed) : std::nullopt))
             return GIMP_PDB_CANCEL;
-        writeBack(image, drawable, fill);
+        if (!writeBack(image, drawable, fill))
+            return GIMP_PDB_EXECUTION_ERROR;
     } catch (...) {
         gimp_message(fillFailureMessage(std::current_exception()).toUtf8().constData());
         return GIMP_PDB_EXECUTION_ERROR;

@@ -114,7 +114,7 @@ const char SchemeFunctions[] = R"scheme(
 )scheme";
 
 // What makes the plug-in refuse to fill, set up on an opened picture with a selection, and a
-// phrase of the message it must show.
+// phrase of the message it must show (not words of the case's name, which the log holds too).
 struct Refusal {
     const char* name;
     const char* setup;
@@ -134,6 +134,15 @@ const Refusal Refusals[] = {
     {"layer group",
      "(set! layer (car (gimp-layer-group-new image))) (gimp-image-insert-layer image layer 0 0)",
      "no pixels of its own"},
+    {"pixels locked", "(gimp-item-set-lock-content layer TRUE)",
+     "pixels of the active layer are locked"},
+    {"pixels locked by the group",
+     "(let ((group (car (gimp-layer-group-new image)))) (gimp-image-insert-layer image group 0 0)"
+     " (gimp-image-reorder-item image layer group 0) (gimp-item-set-lock-content group TRUE))",
+     "pixels of the active layer are locked"},
+    {"floating selection",
+     "(gimp-edit-copy layer) (set! layer (car (gimp-edit-paste layer FALSE)))",
+     "Anchor it"},
 };
 
 struct Files {
@@ -221,7 +230,8 @@ void tst_GimpPlugin::initTestCase()
 
     // One GIMP run for every fill: starting GIMP takes longer than a fill of this size.
     QStringList commands;
-    for (const char* row : {"rgb", "rgba", "grey", "donor", "guides", "rgb16", "offset"}) {
+    for (const char* row :
+         {"rgb", "rgba", "grey", "donor", "guides", "rgb16", "offset", "feathering"}) {
         const QString name(row);
         Files files{path(name == "rgba" || name == "grey" || name == "rgb16" ? name + ".png"
                                                                               : "rgb.png"),
@@ -231,6 +241,11 @@ void tst_GimpPlugin::initTestCase()
         // image's corner; the selection moves with it.
         if (name == "offset")
             files.setup = "(gimp-image-resize image 230 180 17 11)";
+        // A script that feathers its selections calls the plug-in: the selection it works
+        // through must stay the marked pixels, with no edge blended into the rest.
+        if (name == "feathering")
+            files.setup = "(gimp-context-set-feather TRUE) "
+                          "(gimp-context-set-feather-radius 12 12)";
         commands << fillCommand(files, 1000 + commands.size(), path("gimp-" + name + ".png"));
     }
     for (const Refusal& refusal : Refusals) {
@@ -271,9 +286,11 @@ QString tst_GimpPlugin::fillCommand(const Files& files, int seed, const QString&
                    "FALSE))\n";
     }
     command += "  " + files.setup + "\n";
+    // What is exported is the active drawable after the fill: the layer still, not a channel
+    // the plug-in's work made active, which the user's next step would then change.
     command += QString("  (gimp-image-set-active-layer image layer)\n"
                        "  (plug-in-patchfill RUN-NONINTERACTIVE image layer %1)\n"
-                       "  (pf-save image layer \"%2\"))\n")
+                       "  (pf-save image (car (gimp-image-get-active-drawable image)) \"%2\"))\n")
                        .arg(seed)
                        .arg(output);
     return command;
@@ -330,6 +347,8 @@ void tst_GimpPlugin::sameAsCommandLine_data()
     QTest::newRow("Donor channel") << "donor" << "rgb.png" << "donor.png" << "" << 1003;
     QTest::newRow("Guides path") << "guides" << "rgb.png" << "" << "guides.json" << 1004;
     QTest::newRow("layer off the image's corner") << "offset" << "rgb.png" << "" << "" << 1006;
+    QTest::newRow("script feathering its selections")
+            << "feathering" << "rgb.png" << "" << "" << 1007;
 }
 
 void tst_GimpPlugin::sameAsCommandLine()
