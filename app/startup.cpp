@@ -22,11 +22,23 @@ void initResources()
     Q_INIT_RESOURCE(translations);
 }
 
+namespace {
+
+// Whether the user has chosen a scale of their own. An empty or unreadable QT_SCALE_FACTOR (a
+// profile that exports it blank, a decimal comma) is none: Qt itself then scales by 1.
+bool userChoseScale()
+{
+    bool readable = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&readable);
+    return (readable && factor > 0) || !qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS");
+}
+
+} // namespace
+
 void followDesktopScale()
 {
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-        || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"))
+    if (userChoseScale())
         return;
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(

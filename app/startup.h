@@ -15,7 +15,8 @@ void initResources();
 // Lets every window take the scale the desktop gives its screen (2 at 192 dots per inch, 1.5 at
 // 144, fractions kept), with pictures and icons drawn for it, unless the user has chosen a scale
 // with QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS: then exactly that scale holds, not the product
-// of both. Call before the application object is made.
+// of both. A blank variable, or a QT_SCALE_FACTOR that is no positive number, chooses nothing, as
+// Qt reads them. Call before the application object is made.
 void followDesktopScale();
 
 // Gives the application the names under which every preference is stored, and the project's

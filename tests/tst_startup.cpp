@@ -25,6 +25,8 @@ private slots:
     void initTestCase() { isolateSettings(); }
     void cleanup();
     void namesTheApplication();
+    void blankScaleVariablesFollowTheDesktop_data();
+    void blankScaleVariablesFollowTheDesktop();
     void resourcesAreCompiledIn_data();
     void resourcesAreCompiledIn();
     void interfaceLanguageFallsBack_data();
@@ -61,6 +63,38 @@ void tst_StartUp::namesTheApplication()
     QCOMPARE(app.applicationVersion(), QString(PATCHFILL_VERSION));
     QVERIFY(app.mainWindow);
     QVERIFY(app.mainWindow->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+void tst_StartUp::blankScaleVariablesFollowTheDesktop_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    // Set, but no scale that Qt would apply: the desktop's scale must not be lost for them.
+    QTest::newRow("blank scale factor") << QByteArray("QT_SCALE_FACTOR") << QByteArray();
+    QTest::newRow("decimal comma") << QByteArray("QT_SCALE_FACTOR") << QByteArray("1,5");
+    QTest::newRow("blank screen factors") << QByteArray("QT_SCREEN_SCALE_FACTORS")
+                                          << QByteArray();
+}
+
+void tst_StartUp::blankScaleVariablesFollowTheDesktop()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+    const QByteArray old = qgetenv(variable.constData());
+    qputenv(variable.constData(), value);
+    // The application exists already: Qt warns that the attribute comes too late, which
+    // changes nothing of what it records.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AA_EnableHighDpiScaling"));
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AA_EnableHighDpiScaling"));
+    followDesktopScale();
+    const bool followed = QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling);
+    if (wasSet)
+        qputenv(variable.constData(), old);
+    else
+        qunsetenv(variable.constData());
+    QVERIFY(followed);
 }
 
 void tst_StartUp::resourcesAreCompiledIn_data()

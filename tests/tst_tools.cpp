@@ -67,12 +67,15 @@ struct TestCanvas {
             view.setCurrentLayer(layer);
     }
     // Positions are widget positions; at a scale other than 1 they may fall between widget
-    // pixels, as the windowing system's device positions divided by the ratio do.
+    // pixels, as the windowing system's device positions divided by the ratio do. The event is
+    // the one Qt's window hands a widget: the local position rounded to whole widget pixels,
+    // the window and screen positions as they came.
     void mouse(QEvent::Type type, const QPointF& pos, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, pos, view.mapToGlobal(QPoint(0, 0)) + pos, button, buttons,
-                          modifiers);
+        const QPointF windowPos = pos + QPointF(view.mapTo(view.window(), QPoint(0, 0)));
+        QMouseEvent event(type, QPointF(pos.toPoint()), windowPos,
+                          view.mapToGlobal(QPoint(0, 0)) + pos, button, buttons, modifiers);
         QCoreApplication::sendEvent(&view, &event);
     }
     void press(const QPointF& pos, Qt::MouseButton button = Qt::LeftButton,
@@ -182,8 +185,12 @@ private slots:
     void magicWandInDonorMode();
     void clicksMarkThePixelUnderThePointer_data();
     void clicksMarkThePixelUnderThePointer();
+    void clickOnACanvasInsideAWindow_data();
+    void clickOnACanvasInsideAWindow();
     void scaledCanvasShowsPicturePixelsOnDevicePixels_data();
     void scaledCanvasShowsPicturePixelsOnDevicePixels();
+    void partOfTheCanvasRepaintsAsTheWhole_data();
+    void partOfTheCanvasRepaintsAsTheWhole();
 
     void lineCreateAndUndo();
     void lineEndDragAndUndo();
@@ -876,6 +883,40 @@ void tst_Tools::clicksMarkThePixelUnderThePointer()
     QCOMPARE(colorBounds(mask, mask.rect(), MaskColor), marked);
 }
 
+void tst_Tools::clickOnACanvasInsideAWindow_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QPointF>("inside");
+    QTest::newRow("1.5x, first third") << 1.5 << QPointF(0.1, 0.1);
+    QTest::newRow("1.5x, last third") << 1.5 << QPointF(0.9, 0.9);
+    QTest::newRow("2x, right half") << 2.0 << QPointF(0.9, 0.9);
+}
+
+void tst_Tools::clickOnACanvasInsideAWindow()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QPointF, inside);
+
+    // The canvas lies below the tool bars and right of the tools: only the window position of
+    // an event keeps the fraction of a widget pixel, and it counts from the window's corner.
+    QWidget window;
+    QImage* picture = filledPicture(QSize(20, 16), qRgb(90, 90, 90));
+    picture->setPixel(5, 5, qRgb(200, 30, 30));
+    TestCanvas c(picture);
+    c.view.setParent(&window);
+    c.view.move(37, 91);
+    c.view.ratio = ratio;
+    MagicWandTool wand(&c.view, 0);
+    c.use(&wand);
+
+    // 100 %: device pixel 5 is picture pixel 5.
+    const QPointF at = (QPointF(5, 5) + inside) / ratio;
+    c.press(at);
+    c.release(at);
+    QCOMPARE(colorBounds(*c.document.mask->image, c.document.mask->image->rect(), MaskColor),
+             QRect(3, 3, 5, 5));
+}
+
 void tst_Tools::scaledCanvasShowsPicturePixelsOnDevicePixels_data()
 {
     QTest::addColumn<qreal>("ratio");
@@ -913,6 +954,45 @@ void tst_Tools::scaledCanvasShowsPicturePixelsOnDevicePixels()
     QCOMPARE(corner, QPointF(corner.toPoint()));
     shot.setDevicePixelRatio(1);
     QCOMPARE(shot.copy(QRect(corner.toPoint(), expected.size())), expected);
+}
+
+void tst_Tools::partOfTheCanvasRepaintsAsTheWhole_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    // Where the picture's corner lies: a resize of the window or a pan by the arrow keys leaves
+    // it between device pixels.
+    QTest::addColumn<QPointF>("offset");
+    QTest::newRow("1x, half a pixel off") << 1.0 << QPointF(5.5, 4.5);
+    QTest::newRow("1.5x, a quarter device pixel off") << 1.5 << QPointF(5.5, 4.5);
+    QTest::newRow("1.75x, half a device pixel off") << 1.75 << QPointF(6, 4);
+    QTest::newRow("1.75x, a fifth of a device pixel off") << 1.75 << QPointF(5.2, 4.4);
+}
+
+void tst_Tools::partOfTheCanvasRepaintsAsTheWhole()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QPointF, offset);
+
+    // A tool repaints small parts of the canvas (a rubber band, a stroke's segment). Where such
+    // a part ends between device pixels, it must show what a paint of the whole canvas shows
+    // there: else seams stay in sight until the next full paint.
+    auto* picture = new QImage(90, 70, QImage::Format_RGB32);
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            picture->setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 2 * 255));
+    TestCanvas c(picture);
+    c.view.ratio = ratio;
+    c.view.resize(201, 151);
+    c.view.offset = offset;
+
+    QImage whole(c.view.size() * ratio, QImage::Format_RGB32);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::black);
+    c.view.render(&whole);
+    QImage part = whole;
+    const QRect changed(31, 23, 41, 37);
+    c.view.render(&part, changed.topLeft(), QRegion(changed));
+    QCOMPARE(part, whole);
 }
 
 // ---- guide lines ----

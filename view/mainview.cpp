@@ -340,8 +340,18 @@ QMouseEvent MainView::mapToTool(const QMouseEvent* event) const
 {
     // At a scale of 1 the position is that of the pixel under the pointer. At other scales the
     // windowing system's device position comes divided by the ratio, and rounding it would
-    // merge neighbouring device pixels, and so picture pixels at 100 %.
-    const QPointF pos = devicePixelRatioF() == 1.0 ? QPointF(event->pos()) : event->localPos();
+    // merge neighbouring device pixels, and so picture pixels at 100 %. Qt hands a widget its
+    // local position rounded to whole widget pixels and keeps the fraction only in the window
+    // position; the canvas lies at a whole widget position in its window. An event whose window
+    // position is not its local position before rounding was made by hand and is taken as is.
+    QPointF pos = event->localPos();
+    if (devicePixelRatioF() == 1.0) {
+        pos = event->pos();
+    } else {
+        const QPointF fromWindow = event->windowPos() - QPointF(mapTo(window(), QPoint(0, 0)));
+        if (std::fabs(fromWindow.x() - pos.x()) <= 0.5 && std::fabs(fromWindow.y() - pos.y()) <= 0.5)
+            pos = fromWindow;
+    }
     const QPointF p = (pos - offset) / widgetScale();
     return QMouseEvent(event->type(), p, p, event->screenPos(), event->button(), event->buttons(),
                        event->modifiers());
@@ -449,9 +459,12 @@ void MainView::paintEvent(QPaintEvent* event)
     painter.save();
     painter.translate(offset);
     painter.scale(widgetScale(), widgetScale());
-    const QRect exposed = event->rect();
-    const QRectF area = mapToImage(QRectF(exposed.x(), exposed.y(), exposed.right() - exposed.left() + 1,
-                                          exposed.bottom() - exposed.top() + 1));
+    // Whole picture pixels, reaching a widget pixel beyond the exposed part: a paint of part of
+    // the canvas must give the pixels that a paint of all of it gives. Drawn from a rectangle
+    // that starts inside a picture pixel, the picture is sampled at other points (at 100 % it
+    // shifts where its corner lies between device pixels), and an edge that ends inside an
+    // exposed device pixel is blended with the background: seams that stay until a full paint.
+    const QRectF area = mapToImage(QRectF(event->rect().adjusted(-1, -1, 1, 1))).toAlignedRect();
     for (Layer* layer : qAsConst(layers)) {
         if (!layer->visible)
             continue;
