@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPointer>
@@ -49,9 +50,25 @@ public:
                                                                          : name));
     }
 
+    // On a screen scaled beyond 100 % a picture is shown from its twin drawn twice as dense,
+    // "<name>@2x.png", at the picture's own size on the page. Qt looks for such twins only by file
+    // name, which misses the pages' relative names of pictures in the resources.
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type == QTextDocument::ImageResource && devicePixelRatioF() > 1) {
+            QImage dense;
+            if (dense.loadFromData(loadFromManual(type, twiceAsDense(name)).toByteArray())) {
+                dense.setDevicePixelRatio(2);
+                return dense;
+            }
+        }
+        return loadFromManual(type, name);
+    }
+
+private:
     // A translated page names the style sheet and pictures as if they were beside it; they are
     // the English ones, in the folder above the language's, of which no copy is kept.
-    QVariant loadResource(int type, const QUrl& name) override
+    QVariant loadFromManual(int type, const QUrl& name)
     {
         const QVariant data = QTextBrowser::loadResource(type, name);
         if (!data.isNull() || type == QTextDocument::HtmlResource)
@@ -62,7 +79,16 @@ public:
         return english != name ? QTextBrowser::loadResource(type, english) : data;
     }
 
-private:
+    static QUrl twiceAsDense(const QUrl& picture)
+    {
+        QString path = picture.path();
+        const int suffix = path.lastIndexOf('.');
+        path.insert(suffix > path.lastIndexOf('/') ? suffix : path.size(), QLatin1String("@2x"));
+        QUrl twin = picture;
+        twin.setPath(path);
+        return twin;
+    }
+
     const HelpWindow* const window;
 };
 

@@ -369,7 +369,9 @@ void tst_Help::followingLinksShowsTheirPages()
     QCOMPARE(help.browser->source(), HelpWindow::HomePage);
 }
 
-// A translated page takes the English style sheet and pictures, of which it has no copy.
+// A translated page takes the English style sheet and pictures, of which it has no copy. Each
+// picture has a twin twice as dense, "<name>@2x.png", which screens scaled to 200 % show in its
+// place at the picture's size: the twin must be found the same way and be exactly twice as large.
 void tst_Help::picturesLoad_data()
 {
     addPageRows(true);
@@ -393,6 +395,14 @@ void tst_Help::picturesLoad()
         QImage image;
         QVERIFY2(image.loadFromData(data.toByteArray()), qPrintable(picture));
         QVERIFY2(image.width() <= 800, qPrintable(picture));
+
+        QString twinName = picture;
+        twinName.insert(twinName.lastIndexOf('.'), "@2x");
+        QImage twin;
+        QVERIFY2(twin.loadFromData(help.browser->loadResource(QTextDocument::ImageResource,
+                                                              QUrl(twinName)).toByteArray()),
+                 qPrintable(twinName));
+        QCOMPARE(twin.size(), image.size() * 2);
     }
 }
 
