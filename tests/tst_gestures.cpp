@@ -50,6 +50,8 @@ private slots:
     void interruptedGestures_data();
     void interruptedGestures();
     void toolBarFollowsTheSpaceBar();
+    void undoKeysWithoutHistory_data();
+    void undoKeysWithoutHistory();
 
 private:
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
@@ -251,6 +253,43 @@ void tst_Gestures::checkLayersMatchHistory()
             lines = change->newLines;
     }
     QCOMPARE(doc->guideLayer->lines, lines);
+}
+
+void tst_Gestures::undoKeysWithoutHistory_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QKeySequence>("key");
+    for (const char* tool : {"marker", "polygon", "line"}) {
+        QTest::addRow("%s, undo", tool) << QString(tool) << QKeySequence(QKeySequence::Undo);
+        QTest::addRow("%s, redo", tool) << QString(tool) << QKeySequence(QKeySequence::Redo);
+    }
+}
+
+// On a picture just opened there is nothing to undo or redo, and the commands are disabled:
+// their keys still take back the edit under way, which is then not kept.
+void tst_Gestures::undoKeysWithoutHistory()
+{
+    QFETCH(QString, tool);
+    QFETCH(QKeySequence, key);
+    auto* picture = new QImage(PictureSize, QImage::Format_RGB32);
+    picture->fill(Qt::darkCyan);
+    window->setImage(picture);
+    MainView* view = window->view;
+    view->setZoomFactor(1.0f);
+    view->offset = QPointF(0, 0);
+    view->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!window->undoAct->isEnabled() && !window->redoAct->isEnabled());
+
+    startGesture(tool);
+    QVERIFY(view->currentTool->editInProgress());
+    QTest::keySequence(view, key);
+    QVERIFY(!view->currentTool->editInProgress());
+    // The button comes up after the key, as a user lets go of it.
+    mouse(QEvent::MouseButtonRelease, QPoint(60, 60), Qt::LeftButton, Qt::NoButton);
+    Document* doc = window->document;
+    QCOMPARE(doc->undoStack.count(), 0);
+    QVERIFY(doc->mask->bounds.isEmpty());
+    QVERIFY(doc->guideLayer->lines.isEmpty());
 }
 
 void tst_Gestures::interruptedGestures_data()

@@ -413,6 +413,14 @@ void MainView::keyPressEvent(QKeyEvent* event)
     }
     if (!currentLayer)
         return;
+    // Undo and Redo take back an edit under way rather than a step (see interruptGesture). With
+    // no step to take back their commands are disabled, and their keys come here instead: the
+    // edit is taken back all the same.
+    if ((event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        && currentTool && currentTool->editInProgress()) {
+        interruptGesture(Interruption::UndoRedo);
+        return;
+    }
     if (currentTool)
         currentTool->keyPressEvent(event);
     QWidget::keyPressEvent(event);
