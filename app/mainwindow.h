@@ -23,6 +23,7 @@ class LineTool;
 class MagicWandTool;
 class MainView;
 class MarkerTool;
+class MessageDlg;
 class PolygonalLassoTool;
 class QAction;
 class QActionGroup;
@@ -269,6 +270,8 @@ private:
     // The running fill's thread, from patchfill() until that thread has returned; null while no
     // fill runs. A cancelled fill keeps it set while it finishes, which keeps Patchfill off.
     QPointer<PatchfillWorker> fillWorker;
+    // The question of mayStopFill() while it is shown: the fill's end answers it.
+    QPointer<MessageDlg> stopFillQuestion;
     // From patchfill() until the fill's result (or its absence) has been handled. Until then the
     // worker may still be reading the document.
     bool fillResultPending = false;

@@ -224,6 +224,10 @@ void MainWindow::patchfillFinished(QImage* result)
     view->setFocus(Qt::OtherFocusReason);
     progressDialog->reset();
     delete result;
+    // The question whether to stop the fill has no answer to wait for any more: the close goes
+    // on as asked, to the save prompt of the changed picture.
+    if (stopFillQuestion)
+        stopFillQuestion->done(QDialogButtonBox::YesRole);
     if (command && !kept)
         patchfillError(undoMemoryMessage());
     closeIfAsked();
@@ -238,7 +242,10 @@ bool MainWindow::mayStopFill()
     dialog.buttonBox->addButton(tr("Stop and Close"), QDialogButtonBox::YesRole);
     dialog.buttonBox->addButton(tr("Keep Filling"), QDialogButtonBox::NoRole);
     // Esc and the close box keep the fill.
-    return dialog.exec() == QDialogButtonBox::YesRole;
+    stopFillQuestion = &dialog;
+    const int answer = dialog.exec();
+    stopFillQuestion = nullptr;
+    return answer == QDialogButtonBox::YesRole;
 }
 
 QString MainWindow::undoMemoryMessage()

@@ -181,6 +181,7 @@ private slots:
     void documentOutlivesTheFill();
     void closeDuringFill_data();
     void closeDuringFill();
+    void stopQuestionGoesWhenTheFillEnds();
     void progressValue_data();
     void progressValue();
     void colourSpaceSurvives_data();
@@ -728,6 +729,45 @@ void tst_Fill::documentOutlivesTheFill()
     }
     QVERIFY(probe->returned);
     QVERIFY(returnedBeforeDocumentWent);
+}
+
+// The user asks to close during a fill and leaves the question up; the fill ends meanwhile.
+// The question is gone with it, and the close goes on to the save prompt of the filled picture.
+void tst_Fill::stopQuestionGoesWhenTheFillEnds()
+{
+    openMaskedPicture();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto probe = std::make_shared<EngineProbe>();
+    window->fillEngineRun = slowRun(probe, true, 0);
+    const auto release = qScopeGuard([&] { probe->release = true; });
+
+    // The question is left unanswered: the fill is let go instead. The save prompt that
+    // follows is cancelled, which keeps the window.
+    QStringList texts;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<MessageDlg*>(QApplication::activeModalWidget());
+        if (!dialog || (!texts.isEmpty() && texts.last() == dialog->label->text()))
+            return;
+        texts << dialog->label->text();
+        if (texts.size() == 1)
+            probe->release = true;
+        else
+            dialog->reject();
+    });
+    answering.start(10);
+    ProgressAnswer progress([&](QProgressDialog*) {
+        QVERIFY(QTest::qWaitFor([&] { return probe->runs == 1; }, 30000));
+        window->windowHandle()->close();
+    });
+    window->patchfill();
+    QTRY_COMPARE_WITH_TIMEOUT(texts.size(), 2, 30000);
+    QCOMPARE(texts[0], QString("A fill is running.\nStop it and close the window?"));
+    QVERIFY2(texts[1].contains("Do you want to save your changes?"), qPrintable(texts[1]));
+    QVERIFY(!window->fillWorker || window->fillWorker->isFinished());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isWindowModified());
 }
 
 void tst_Fill::closeDuringFill_data()
