@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
@@ -196,7 +197,9 @@ void HelpWindow::createWidgets()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(splitter);
-    resize(900, 650);
+    // No larger than the screen: a 1366 x 768 laptop at 150 % offers 910 x 512.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(screen ? QSize(900, 650).boundedTo(screen->availableSize()) : QSize(900, 650));
 }
 
 // Escape and the desktop's Close key close the manual. The main window binds Close to closing

@@ -10,6 +10,7 @@
 #include <QMetaEnum>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QSlider>
@@ -89,7 +90,11 @@ MainWindow::MainWindow() : exifData(new Exiv2::ExifData)
     if (auto* cancelButton = progressDialog->findChild<QPushButton*>())
         cancelButton->setFocusPolicy(Qt::NoFocus);
 
-    setMinimumSize(950, 600);
+    // Every tool bar button shows at 950 x 600. A smaller screen (a 1366 x 768 laptop at 150 %
+    // offers 910 x 512) gets a window that fits it, its tool bars with extension arrows.
+    const QSize least(950, 600);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setMinimumSize(screen ? least.boundedTo(screen->availableSize()) : least);
     setCentralWidget(view);
 
     markerSizeBox = new SliderSpinBox(this);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QMenuBar>
+#include <QScreen>
 #include <QtTest>
 
 #include "document.h"
@@ -53,6 +54,7 @@ private slots:
     void toolsAndModes();
     void modeKeysFollowTheModeBar();
     void toolsMenuHoldsEveryTool();
+    void leastSizeFitsTheScreen();
     void keysReachTheirCommands_data();
     void keysReachTheirCommands();
     void toolTipsNameTheKeys_data();
@@ -411,6 +413,21 @@ void tst_MainWindow::toolsMenuHoldsEveryTool()
     window->lassoAct->trigger();
     for (QAction* action : menuTools)
         QCOMPARE(action->isChecked(), action == window->lassoAct);
+}
+
+// Every button shows at 950 x 600, the window's least size; on a smaller screen (the offscreen
+// platform's is 800 x 600, a 1366 x 768 laptop at 150 % offers 910 x 512) the least size is the
+// screen's, so that the whole window can be seen.
+void tst_MainWindow::leastSizeFitsTheScreen()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    const QSize least = window->minimumSize();
+    QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+             qPrintable(QString("%1 x %2 on a screen of %3 x %4")
+                                .arg(least.width()).arg(least.height())
+                                .arg(screen.width()).arg(screen.height())));
+    QCOMPARE(least.width(), std::min(950, screen.width()));
+    QCOMPARE(least.height(), std::min(600, screen.height()));
 }
 
 void tst_MainWindow::modeKeysFollowTheModeBar()
