@@ -962,24 +962,30 @@ void tst_Tools::partOfTheCanvasRepaintsAsTheWhole_data()
     // Where the picture's corner lies: a resize of the window or a pan by the arrow keys leaves
     // it between device pixels.
     QTest::addColumn<QPointF>("offset");
-    QTest::newRow("1x, half a pixel off") << 1.0 << QPointF(5.5, 4.5);
-    QTest::newRow("1.5x, a quarter device pixel off") << 1.5 << QPointF(5.5, 4.5);
-    QTest::newRow("1.75x, half a device pixel off") << 1.75 << QPointF(6, 4);
-    QTest::newRow("1.75x, a fifth of a device pixel off") << 1.75 << QPointF(5.2, 4.4);
+    // Half transparent: the checkerboard behind it shows.
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("1x, half a pixel off") << 1.0 << QPointF(5.5, 4.5) << false;
+    QTest::newRow("1.5x, a quarter device pixel off") << 1.5 << QPointF(5.5, 4.5) << false;
+    QTest::newRow("1.75x, half a device pixel off") << 1.75 << QPointF(6, 4) << false;
+    QTest::newRow("1.75x, a fifth of a device pixel off") << 1.75 << QPointF(5.2, 4.4) << false;
+    QTest::newRow("1.75x, transparent") << 1.75 << QPointF(6, 4) << true;
+    QTest::newRow("1.5x, transparent, a quarter device pixel off") << 1.5 << QPointF(5.5, 4.5)
+                                                                   << true;
 }
 
 void tst_Tools::partOfTheCanvasRepaintsAsTheWhole()
 {
     QFETCH(qreal, ratio);
     QFETCH(QPointF, offset);
+    QFETCH(bool, transparent);
 
     // A tool repaints small parts of the canvas (a rubber band, a stroke's segment). Where such
     // a part ends between device pixels, it must show what a paint of the whole canvas shows
     // there: else seams stay in sight until the next full paint.
-    auto* picture = new QImage(90, 70, QImage::Format_RGB32);
+    auto* picture = new QImage(90, 70, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < picture->height(); ++y)
         for (int x = 0; x < picture->width(); ++x)
-            picture->setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 2 * 255));
+            picture->setPixel(x, y, qRgba(x * 2, y * 3, (x + y) % 2 * 255, transparent ? 128 : 255));
     TestCanvas c(picture);
     c.view.ratio = ratio;
     c.view.resize(201, 151);

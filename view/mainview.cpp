@@ -493,7 +493,10 @@ void MainView::paintCheckerboard(QPainter* painter, const QRect& exposed)
     if (!picture || !picture->hasAlphaChannel())
         return;
     const QRectF shown(offset, QSizeF(picture->size()) * widgetScale());
-    const QRectF area = shown.intersected(QRectF(exposed));
+    // A widget pixel beyond the exposed part, which the paint's clip cuts at whole device
+    // pixels: filled only to its edge, a part that ends between device pixels blends that edge
+    // with the background, a seam until the next full paint.
+    const QRectF area = shown.intersected(QRectF(exposed.adjusted(-1, -1, 1, 1)));
     if (area.isEmpty())
         return;
     // Anchored to the picture's corner, so that the squares move with it when it is panned.
