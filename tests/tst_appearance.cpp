@@ -37,13 +37,15 @@ double contrast(QColor a, QColor b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-// How far the icon of a tool button stands out from the button behind it: the contrast of the
-// icon's pixel farthest from the most frequent colour of its square.
-double iconContrast(QToolButton* button)
+// How far what `shown` draws stands out from its background: the most frequent colour is taken
+// for the background, the pixel farthest from it for the drawing (text, an icon's lines).
+struct Contrast {
+    QColor background;
+    double ratio = 1;
+};
+
+Contrast drawingOn(const QImage& shown)
 {
-    const QSize size = button->iconSize();
-    const QRect square(button->rect().center() - QPoint(size.width(), size.height()) / 2, size);
-    const QImage shown = button->grab(square).toImage();
     QHash<QRgb, int> count;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
@@ -52,10 +54,18 @@ double iconContrast(QToolButton* button)
     for (auto it = count.constBegin(); it != count.constEnd(); ++it)
         if (it.value() > count[background])
             background = it.key();
-    double best = 1;
+    Contrast result{QColor(background)};
     for (auto it = count.constBegin(); it != count.constEnd(); ++it)
-        best = qMax(best, contrast(QColor(it.key()), QColor(background)));
-    return best;
+        result.ratio = qMax(result.ratio, contrast(QColor(it.key()), result.background));
+    return result;
+}
+
+// How far the icon of a tool button stands out from the button behind it.
+double iconContrast(QToolButton* button)
+{
+    const QSize size = button->iconSize();
+    const QRect square(button->rect().center() - QPoint(size.width(), size.height()) / 2, size);
+    return drawingOn(button->grab(square).toImage()).ratio;
 }
 
 } // namespace
@@ -261,21 +271,10 @@ void tst_Appearance::fileDialogIsReadable()
     QVERIFY(model);
     const QRect cell = view->visualRect(model->index(photo));
     QVERIFY(!cell.isEmpty());
-    const QImage shown = view->viewport()->grab(cell).toImage();
-    QHash<QRgb, int> count;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            ++count[shown.pixel(x, y)];
-    QRgb background = count.constBegin().key();
-    for (auto it = count.constBegin(); it != count.constEnd(); ++it)
-        if (it.value() > count[background])
-            background = it.key();
-    double best = 1;
-    for (auto it = count.constBegin(); it != count.constEnd(); ++it)
-        best = qMax(best, contrast(QColor(it.key()), QColor(background)));
-    QVERIFY2(best >= 4.5, qPrintable(QString("text on %1 has a contrast of %2")
-                                             .arg(QColor(background).name())
-                                             .arg(best)));
+    const Contrast text = drawingOn(view->viewport()->grab(cell).toImage());
+    QVERIFY2(text.ratio >= 4.5, qPrintable(QString("text on %1 has a contrast of %2")
+                                                   .arg(text.background.name())
+                                                   .arg(text.ratio)));
 }
 
 // While a fill runs the window refuses input: every tool bar button must look it, those with a

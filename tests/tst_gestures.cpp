@@ -56,6 +56,8 @@ private slots:
 private:
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
                Qt::MouseButtons buttons);
+    // A new picture, shown at 100 % from the canvas's corner, without history.
+    void openPicture();
     void startGesture(const QString& tool);
     void interrupt(Interruption how);
     LayerTool* toolNamed(const QString& name) const;
@@ -107,14 +109,7 @@ void tst_Gestures::init()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
 
-    auto* picture = new QImage(PictureSize, QImage::Format_RGB32);
-    picture->fill(Qt::darkCyan);
-    window->setImage(picture);
-    // Widget positions are picture positions.
-    MainView* view = window->view;
-    view->setZoomFactor(1.0f);
-    view->offset = QPointF(0, 0);
-    view->setFocus(Qt::OtherFocusReason);
+    openPicture();
 
     // History: a marked area, a guide line, and a second area that was undone, so that both
     // Undo and Redo have something to do.
@@ -125,6 +120,18 @@ void tst_Gestures::init()
     doc->undoStack.push(new ScribbleChangeCommand(
             doc->mask, new LassoAction(MaskColor, QPolygon(QRect(10, 100, 20, 10)))));
     doc->undoStack.undo();
+}
+
+void tst_Gestures::openPicture()
+{
+    auto* picture = new QImage(PictureSize, QImage::Format_RGB32);
+    picture->fill(Qt::darkCyan);
+    window->setImage(picture);
+    // Widget positions are picture positions.
+    MainView* view = window->view;
+    view->setZoomFactor(1.0f);
+    view->offset = QPointF(0, 0);
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 void tst_Gestures::cleanup()
@@ -271,13 +278,8 @@ void tst_Gestures::undoKeysWithoutHistory()
 {
     QFETCH(QString, tool);
     QFETCH(QKeySequence, key);
-    auto* picture = new QImage(PictureSize, QImage::Format_RGB32);
-    picture->fill(Qt::darkCyan);
-    window->setImage(picture);
+    openPicture();
     MainView* view = window->view;
-    view->setZoomFactor(1.0f);
-    view->offset = QPointF(0, 0);
-    view->setFocus(Qt::OtherFocusReason);
     QVERIFY(!window->undoAct->isEnabled() && !window->redoAct->isEnabled());
 
     startGesture(tool);
